@@ -1,0 +1,121 @@
+// The static evaluation: tunable parameters, derived tables, the per-game
+// caches and the entry points used by the search and the command loop.
+//
+// Every term is computed from White's point of view; static_evaluation turns
+// the total into the side to move's view at the end.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "bitboard.h"
+#include "board.h"
+#include "piece_tables.h"
+
+struct gamestate_t;
+
+// ---- Tunable parameters (also the keys of "seteval") ----
+extern int PAWN_BASE, MINOR_BASE, ROOK_BASE, QUEEN_BASE;
+extern int EXCHANGE_BASE, MEXCHANGE_BASE, EVAL_BISHOP_PAIR;
+extern int ROOK_ADVANTAGE_BASE, MINOR_ADVANTAGE_BASE;
+extern int KNIGHT_VALUE_SCALE, ROOK_VALUE_SCALE;
+extern int RAZOR_MARGIN_UNIT;
+extern int FUTILITY1, FUTILITY2, FUTILITY3, FUTILITY4, FUTILITY5;
+extern int PAWN_COUNT_VALUE_ADJUST0, PAWN_COUNT_VALUE_ADJUST1, PAWN_COUNT_VALUE_ADJUST2,
+    PAWN_COUNT_VALUE_ADJUST3, PAWN_COUNT_VALUE_ADJUST4, PAWN_COUNT_VALUE_ADJUST5,
+    PAWN_COUNT_VALUE_ADJUST6, PAWN_COUNT_VALUE_ADJUST7, PAWN_COUNT_VALUE_ADJUST8;
+
+// ---- Derived tables, rebuilt by initialise_evaluation ----
+extern int8_t imbalance[9][9];
+extern int futility_margins[6];
+extern int pawn_count_value[9];
+extern int passed_pawn_bonus[17];
+extern int king_safety_penalty[65];
+extern int king_safety_weight[24];
+extern int8_t king_centre_table[64];
+extern int8_t piece_max_moves[6][64];
+extern int hanging_piece_penalty[32];
+
+void initialise_evaluation();
+
+// Sets a tunable by name; false when no tunable has that name.
+bool set_evaluation_parameter(const char *name, int value);
+
+// ---- Attack maps collected during one evaluation ----
+struct attack_t {
+  bitboard_t attacks[2][6];
+  bitboard_t xattacks[2][6];
+  bitboard_t all_attacks[2];
+};
+
+struct eval_info_t {
+  attack_t attack;
+  int piece_count[2][6];
+};
+
+// ---- Evaluation cache: one 64-bit word per entry, shared by the threads ----
+// Bits 16-63: bits 16-63 of the position key; bits 0-15: the score.
+typedef uint64_t eval_hash_t;
+
+struct eval_hash_table_t {
+  std::atomic<eval_hash_t> *data;  // number_of_elements + 2 words
+  size_t number_of_elements;       // a power of two
+};
+
+eval_hash_table_t *create_eval_hash_table(size_t nelem);
+void destroy_eval_hash_table(eval_hash_table_t *table);
+bool query_eval_table_entry(const eval_hash_table_t *table, uint64_t key, int16_t *score);
+void store_eval_hash_entry(eval_hash_table_t *table, uint64_t key, int16_t score);
+
+// ---- Pawn-structure cache (per thread) ----
+struct pawn_structure_t {
+  uint64_t key;
+  int16_t score;
+  uint8_t open_files;
+  uint8_t half_open_files[2];
+  bitboard_t doubled_pawns;
+  bitboard_t weak;
+  bitboard_t connected_free;
+  bitboard_t free;
+  bitboard_t outposts[2];
+  bitboard_t strong_squares[2];
+};
+
+struct pawn_hash_table_t {
+  pawn_structure_t *data;
+  size_t number_of_elements;
+};
+
+pawn_hash_table_t *create_pawn_hash_table(size_t nelem);
+void destroy_pawn_hash_table(pawn_hash_table_t *table);
+
+// ---- Piece-square caches (per thread) ----
+struct piece_square_table_t {
+  uint64_t lock;
+  int8_t data[2][64];
+};
+
+struct piece_square_hash_table_t {
+  size_t number_of_elements;
+  piece_square_table_t *data;  // number_of_elements + 2 entries
+};
+
+piece_square_hash_table_t *create_piece_hash_table(size_t nelem);
+void destroy_piece_hash_table(piece_square_hash_table_t *table);
+
+// The root driver builds the root position's tables and copies them here.
+void load_dynamic_psq(gamestate_t *game);
+
+// ---- Entry points ----
+// Score of the current position of game for the side to move (player value).
+// alpha and beta are accepted and not read.
+int static_evaluation(gamestate_t *game, uint8_t side_to_move, int alpha, int beta);
+
+// Static exchange evaluation of a move, from the mover's point of view.
+int static_exchange_evaluation(const board_t *board, uint32_t move);
+
+// Tablebases: this build has none.
+int initialise_tablebase(const char *path, int cache_size, int wdl_fraction);
+void add_tablebase_path(const char *path);
+unsigned tablebase_flags();

@@ -1,0 +1,125 @@
+// The game record: one game as seen by one search thread. It owns the
+// position history, the move history, the per-game search and evaluation
+// tables, the clock and the output channels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "board.h"
+#include "move.h"
+#include "piece_tables.h"
+
+struct hash_table_t;
+struct eval_hash_table_t;
+struct pawn_hash_table_t;
+struct piece_square_hash_table_t;
+struct book_t;
+struct gamestate_t;
+
+// Fixed capacities.
+inline constexpr size_t GAME_HISTORY = 1000;  // half-moves of history per record
+inline constexpr int MAX_PLY = 80;            // plies per search line
+// Moves are refused once a game is this long, so that the game plus the
+// deepest search line always fit the history arrays.
+inline constexpr size_t MAX_GAME_LENGTH = GAME_HISTORY - 2 * MAX_PLY;
+
+inline constexpr size_t DEFAULT_HASH_SIZE = 1048576;  // transposition-table entries
+
+// An output channel: printf-like, or null for no output.
+typedef void (*output_function_t)(const char *format, ...);
+
+struct gamestate_t {
+  board_t *board;  // always board_list + moves_played
+  uint8_t side_to_move;
+  size_t moves_played;
+  size_t last_move;
+  size_t max_moves;
+  board_t *board_list;
+  move_t *move_list;
+  int16_t *score;
+  int8_t *fifty_counter;
+  book_t *book;
+  bool out_book;
+  uint8_t num_moves[MAX_PLY + 1];
+  move_t killer[3][MAX_PLY];
+  move_t mate_killer[MAX_PLY];
+  move_t null_killer[MAX_PLY];
+  move_t principle_variation[MAX_PLY][MAX_PLY];
+  int length_of_variation[MAX_PLY];
+  int quiescence_depth_of_variation[MAX_PLY];
+  bool hash_hit[MAX_PLY];
+  move_t best_move[MAX_PLY];
+  move_t counter[64][64][2];
+  move_t combo[64][64][2];
+  int history_reduce[2][6][64];
+  int16_t history[2][6][64];
+  int16_t max_history[2];
+  hash_table_t *transposition_table;
+  size_t default_hash_size;
+  eval_hash_table_t *eval_hash;
+  pawn_hash_table_t *pawn_structure;
+  piece_square_hash_table_t *queen_psq, *rook_psq, *knight_psq, *bishop_psq, *king_psq;
+  combined_psq_t dynamic_psq;
+  int time_left[2];
+  int time_inc[2];
+  int time_per_move;
+  uint64_t start_time;
+  int movestotc;
+  int movestogo;
+  int extra_time;
+  int running_clock;
+  int root_moves_played;
+  board_t *root_board;
+  uint64_t positions_evaluated, moves_searched, positions_in_hashtable, branches_pruned,
+      branches_pruned_1st;
+  size_t max_nodes;
+  int thread_id;
+  bool pondering;
+  move_t ponder_move;
+  bool analysing;
+  bool random_ok;
+  char *name_white, *name_black;
+  output_function_t output_iteration;
+  output_function_t uci_output;
+  output_function_t xboard_output;
+  bool (*check_clock)(const gamestate_t *game);
+  bool (*check_keyboard)(gamestate_t *game);
+};
+
+// Process-wide output defaults, copied into each game when it starts.
+extern output_function_t default_iteration_output;
+extern output_function_t default_uci_output;
+extern output_function_t default_xboard_output;
+
+void playgame_init();
+void playgame_shutdown();
+void set_default_output_function(output_function_t f);
+void set_uci_output_function(output_function_t f);
+void set_xboard_output_function(output_function_t f);
+
+gamestate_t *create_game();
+void set_transposition_table_size(gamestate_t *game, size_t nelem);
+void start_new_game(gamestate_t *game);
+void end_game(gamestate_t *game);
+
+// True while the game may grow by another move without risking the history.
+inline bool game_has_room(const gamestate_t *game) { return game->moves_played < MAX_GAME_LENGTH; }
+
+// Position text (src/import, src/export).
+void setup_fen_position(gamestate_t *game, const char *str);
+gamestate_t *load_fen_position(const char *str);
+gamestate_t *load_epd_file(const char *filename, int n);
+char *make_fen_string(const gamestate_t *game, char *buffer);
+void write_epd_file(const gamestate_t *game, const char *filename);
+
+// Move text (src/rules/move_text).
+char *move_string(move_t move, char *buffer);
+char *short_move_string(move_t move, const movelist_t *movelist, char *buffer);
+bool move_is_long_algebraic(const char *str);
+move_t move_string_to_move(gamestate_t *game, const char *move_str);
+
+// Perft (src/rules/perft).
+uint64_t perft(gamestate_t *game, int depth, int root);
+uint64_t legal_perft(gamestate_t *game, int depth, int root);
+bool test_movegen(bool legal);

@@ -1,0 +1,13 @@
+// Program identity and the one-time initialisation.
+#pragma once
+
+inline constexpr const char *PROGRAM_NAME = "Vesk Dorrin";
+inline constexpr const char *PROGRAM_VERSION = "821";
+inline constexpr const char *PROGRAM_ARCH = "(x86_64)";
+
+// The build date in the form "Dec 17 2014".
+const char *build_date();
+
+// Output-channel defaults, diagonal maps, movement tables and evaluation
+// tables, in that order. After this every table is read-only.
+void initialise_vesk();

@@ -1,0 +1,61 @@
+// The transposition table, shared by all search threads without locks, and
+// the score conventions of the search.
+//
+// An entry is two 64-bit words; word 0 (lock and move) is stored XOR-ed
+// with word 1 (score, depth, flags, generation), so an entry torn by two
+// threads writing at once decodes to a wrong lock and is simply not found.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "move.h"
+
+inline constexpr int MATE_SCORE = 16000;   // mated at ply d scores d - 16000
+inline constexpr int MATE_BOUND = 15000;   // beyond +-15000 is a mate score
+inline constexpr int WORST_SCORE = -16001; // below every reachable score
+
+inline constexpr uint8_t HASH_TYPE_EXACT = 1;
+inline constexpr uint8_t HASH_TYPE_UPPER = 2;  // the true score is at most the stored one
+inline constexpr uint8_t HASH_TYPE_LOWER = 4;  // the true score is at least the stored one
+
+struct hash_table_entry_t {
+  std::atomic<uint64_t> word[2];
+};
+
+struct hash_table_t {
+  hash_table_entry_t *data;  // number_of_elements + 3 entries
+  size_t number_of_elements; // a power of two
+  // Stores since the last prepare_hashtable_search. Counted without a locked
+  // increment, so it is approximate while several threads search.
+  std::atomic<size_t> write_count;
+  uint8_t generation;
+};
+
+inline bool mate_score(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }
+
+// Mate scores are kept relative to the node that stores them.
+inline int score_to_hashtable(int score, int depth)
+{
+  if (!mate_score(score)) return score;
+  return score > 0 ? score + depth : score - depth;
+}
+inline int score_from_hashtable(int score, int depth)
+{
+  if (!mate_score(score)) return score;
+  return score > 0 ? score - depth : score + depth;
+}
+
+hash_table_t *create_hash_table(size_t nelem);
+void destroy_hash_table(hash_table_t *table);
+void store_table_entry(hash_table_t *table, uint64_t key, int depth, int score, unsigned flags, move_t best_move);
+bool retrieve_table(const hash_table_t *table, uint64_t key, int *depth, int *score, unsigned *flags,
+                    move_t *best_move);
+void prepare_hashtable_search(hash_table_t *table);
+size_t count_unused_table_entries(const hash_table_t *table);
+
+inline void prefetch_hashtable(const hash_table_t *table, uint64_t key)
+{
+  if (table) __builtin_prefetch(&table->data[key & (table->number_of_elements - 1)]);
+}

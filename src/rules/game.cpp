@@ -1,0 +1,128 @@
+#include "game.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "book/book.h"
+#include "evaluate.h"
+#include "hash/hashtable.h"
+#include "search/history.h"
+
+output_function_t default_iteration_output = nullptr;
+output_function_t default_uci_output = nullptr;
+output_function_t default_xboard_output = nullptr;
+
+namespace {
+
+const char *const initial_position_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+void print_to_stdout(const char *format, ...)
+{
+  va_list ap;
+  va_start(ap, format);
+  vprintf(format, ap);
+  va_end(ap);
+}
+
+void release_game_storage(gamestate_t *game)
+{
+  std::free(game->score);
+  std::free(game->fifty_counter);
+  std::free(game->move_list);
+  std::free(game->board_list);
+  game->score = nullptr;
+  game->fifty_counter = nullptr;
+  game->move_list = nullptr;
+  game->board_list = nullptr;
+  game->board = nullptr;
+  destroy_hash_table(game->transposition_table);
+  destroy_eval_hash_table(game->eval_hash);
+  destroy_pawn_hash_table(game->pawn_structure);
+  destroy_piece_hash_table(game->queen_psq);
+  destroy_piece_hash_table(game->rook_psq);
+  destroy_piece_hash_table(game->knight_psq);
+  destroy_piece_hash_table(game->bishop_psq);
+  destroy_piece_hash_table(game->king_psq);
+  game->transposition_table = nullptr;
+  game->eval_hash = nullptr;
+  game->pawn_structure = nullptr;
+  game->queen_psq = game->rook_psq = game->knight_psq = game->bishop_psq = game->king_psq = nullptr;
+}
+
+}  // namespace
+
+void playgame_init()
+{
+  default_iteration_output = print_to_stdout;
+  default_uci_output = nullptr;
+}
+
+void playgame_shutdown() {}
+
+void set_default_output_function(output_function_t f) { default_iteration_output = f; }
+void set_uci_output_function(output_function_t f) { default_uci_output = f; }
+void set_xboard_output_function(output_function_t f) { default_xboard_output = f; }
+
+gamestate_t *create_game() { return static_cast<gamestate_t *>(std::calloc(1, sizeof(gamestate_t))); }
+
+void set_transposition_table_size(gamestate_t *game, size_t nelem)
+{
+  if (!game) return;
+  size_t size = 1;
+  while (size <= nelem / 2) size *= 2;
+  game->default_hash_size = size;
+  destroy_hash_table(game->transposition_table);
+  game->transposition_table = create_hash_table(size);
+}
+
+void start_new_game(gamestate_t *game)
+{
+  if (game->default_hash_size == 0) game->default_hash_size = DEFAULT_HASH_SIZE;
+  release_game_storage(game);
+
+  game->max_moves = GAME_HISTORY;
+  game->score = static_cast<int16_t *>(std::calloc(game->max_moves, sizeof(int16_t)));
+  game->fifty_counter = static_cast<int8_t *>(std::calloc(game->max_moves, sizeof(int8_t)));
+  game->move_list = static_cast<move_t *>(std::calloc(game->max_moves, sizeof(move_t)));
+  game->board_list = static_cast<board_t *>(std::calloc(game->max_moves, sizeof(board_t)));
+  game->board = game->board_list;
+
+  game->transposition_table = create_hash_table(game->default_hash_size);
+  game->pawn_structure = create_pawn_hash_table(32768);
+  game->queen_psq = create_piece_hash_table(65536);
+  game->rook_psq = create_piece_hash_table(65536);
+  game->knight_psq = create_piece_hash_table(65536);
+  game->bishop_psq = create_piece_hash_table(65536);
+  game->king_psq = create_piece_hash_table(65536);
+  game->eval_hash = create_eval_hash_table(game->default_hash_size);
+
+  setup_fen_position(game, initial_position_fen);
+
+  game->moves_played = 0;
+  game->last_move = 0;
+  game->analysing = false;
+  game->pondering = false;
+  game->random_ok = true;
+  game->ponder_move = 0;
+  std::free(game->name_white);
+  std::free(game->name_black);
+  game->name_white = game->name_black = nullptr;
+  game->out_book = false;
+  game->output_iteration = default_iteration_output;
+  game->uci_output = default_uci_output;
+  game->xboard_output = default_xboard_output;
+
+  clear_history(game);
+}
+
+void end_game(gamestate_t *game)
+{
+  if (!game) return;
+  close_opening_book(game->book);
+  std::free(game->name_white);
+  std::free(game->name_black);
+  release_game_storage(game);
+  std::free(game);
+}
