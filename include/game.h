@@ -3,6 +3,7 @@
 // tables, the clock and the output channels.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -86,6 +87,10 @@ struct gamestate_t {
   bool (*check_clock)(const gamestate_t *game);
   bool (*check_keyboard)(gamestate_t *game);
 };
+
+// Set when the search must stop (time, input, node limit); every search
+// thread polls it, and perft gives up when it is set.
+extern std::atomic<bool> abort_search;
 
 // Process-wide output defaults, copied into each game when it starts.
 extern output_function_t default_iteration_output;

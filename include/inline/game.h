@@ -127,6 +127,9 @@ inline void play_null_move(gamestate_t *game)
 inline bool move_leaves_player_in_check(const gamestate_t *game, move_t move, uint8_t side)
 {
   if (decode_piece_type(get_move_piece(move)) == KING) return player_in_check(game, side);
+  // En passant empties two squares, and in positions set up from text the
+  // second one can open a diagonal to the king: the full test settles it.
+  if (is_capture_move(move) && is_enpassant_move(move)) return player_in_check(game, side);
   const board_t *board = game->board;
   int me = side_index(side);
   bitboard_t king = board->bbp[KING] & board->bbc[me];

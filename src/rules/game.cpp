@@ -10,6 +10,8 @@
 #include "hash/hashtable.h"
 #include "search/history.h"
 
+std::atomic<bool> abort_search{false};
+
 output_function_t default_iteration_output = nullptr;
 output_function_t default_uci_output = nullptr;
 output_function_t default_xboard_output = nullptr;
