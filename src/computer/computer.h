@@ -1,0 +1,16 @@
+// The root driver, pondering and analysis: choosing the move for the side
+// to move.
+#pragma once
+
+#include "game.h"
+
+// Set when the side to move was checkmated at the root of the last search.
+extern bool root_is_mate;
+// Tells the analysis loop that further search of this position is pointless.
+extern bool stop_analysing;
+
+// Chooses (and unless analysing, plays) the move for the side to move.
+// False when the game is over: repetition, fifty-move rule, or no legal move.
+bool computer_play(gamestate_t *game, int max_depth);
+bool computer_ponder(gamestate_t *game);
+bool computer_analyse(gamestate_t *game);

@@ -1,0 +1,64 @@
+#include "timer/timer.h"
+
+#include <ctime>
+
+#include "misc/keypressed.h"
+
+namespace {
+
+// While pondering or analysing, the time is up as soon as input waits.
+bool check_keyboard(const gamestate_t *) { return keyboard_input_waiting(); }
+
+}  // namespace
+
+uint64_t get_timer()
+{
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
+}
+
+void start_clock(gamestate_t *game) { game->start_time = get_timer(); }
+
+int peek_timer(const gamestate_t *game) { return static_cast<int>((get_timer() - game->start_time) / 1000); }
+
+int get_game_time_for_move(const gamestate_t *game)
+{
+  if (game->pondering) return keyboard_input_waiting() ? 0 : UNLIMITED_TIME;
+  if (game->time_per_move) return game->time_per_move;
+  if (!game->check_clock) return UNLIMITED_TIME;
+
+  // Plan for the moves left to the time control, or for a horizon that
+  // shrinks from 35 to 20 moves as the game goes on.
+  int n;
+  if (game->movestogo) n = game->movestogo;
+  else if (game->root_moves_played >= 20) n = 20;
+  else n = game->root_moves_played + 15;
+  if (n < 0) n = 10;
+
+  int t = game->time_left[game->running_clock] / n;
+  int inc = game->time_inc[game->running_clock];
+  if (inc) t = (4 * t) / 5 + (31 * inc) / 32;
+  if (n > 4) return t;
+  return static_cast<int>(t * 0.95);  // a reserve when the time control is near
+}
+
+bool check_time_per_move_clock(const gamestate_t *game) { return peek_timer(game) >= game->time_per_move; }
+
+bool check_time_for_game(const gamestate_t *game) { return peek_timer(game) >= get_game_time_for_move(game); }
+
+void set_time_per_move(gamestate_t *game, int msec)
+{
+  game->time_per_move = msec;
+  game->check_clock = check_time_per_move_clock;
+}
+
+void set_time_for_game(gamestate_t *game)
+{
+  game->time_per_move = 0;
+  game->check_clock = check_time_for_game;
+}
+
+void set_infinite_time(gamestate_t *game) { game->check_clock = nullptr; }
+
+void set_ponder_timer(gamestate_t *game) { game->check_clock = check_keyboard; }

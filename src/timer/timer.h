@@ -1,0 +1,21 @@
+// The engine's clock: microsecond readings, the budget of one move, and the
+// clock checks that the search asks whether it must stop.
+#pragma once
+
+#include <cstdint>
+
+#include "game.h"
+
+inline constexpr int UNLIMITED_TIME = 2147483647;
+
+uint64_t get_timer();
+void start_clock(gamestate_t *game);
+int peek_timer(const gamestate_t *game);
+int get_game_time_for_move(const gamestate_t *game);
+bool check_time_per_move_clock(const gamestate_t *game);
+bool check_time_for_game(const gamestate_t *game);
+
+void set_time_per_move(gamestate_t *game, int msec);
+void set_time_for_game(gamestate_t *game);
+void set_infinite_time(gamestate_t *game);
+void set_ponder_timer(gamestate_t *game);
