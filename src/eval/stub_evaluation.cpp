@@ -8,6 +8,7 @@
 #include "pieces.h"
 
 int PAWN_BASE = 100, MINOR_BASE = 325, ROOK_BASE = 550, QUEEN_BASE = 975;
+int futility_margins[6] = {0, 0, 300, 500, 900, 1500};
 
 void initialise_evaluation()
 {

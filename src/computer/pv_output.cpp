@@ -1,0 +1,138 @@
+#include "computer/pv_output.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "hash/hashtable.h"
+#include "square.h"
+#include "timer/timer.h"
+
+namespace {
+
+const char *const promotion_letters[6] = {"", "n", "b", "r", "q", ""};
+
+// One line of output, built piece by piece and sent to a channel whole.
+struct line_t {
+  char text[4096];
+  size_t length = 0;
+
+  void add(const char *format, ...) __attribute__((format(printf, 2, 3)))
+  {
+    if (length >= sizeof text - 1) return;
+    va_list ap;
+    va_start(ap, format);
+    int n = vsnprintf(text + length, sizeof text - length, format, ap);
+    va_end(ap);
+    if (n > 0) length = std::min(length + static_cast<size_t>(n), sizeof text - 1);
+  }
+  void send(output_function_t channel) const { channel("%s", text); }
+};
+
+// The first move number printed in a line from the root.
+inline int root_move_number(const gamestate_t *game) { return static_cast<int>(game->moves_played / 2 + 1); }
+
+void add_coordinates(line_t &line, move_t move)
+{
+  line.add("%s%s%s ", square_str[get_move_origin(move)], square_str[get_move_destination(move)],
+           promotion_letters[is_promotion_move(move)]);
+}
+
+}  // namespace
+
+int table_fill(const hash_table_t *table)
+{
+  if (!table || table->number_of_elements == 0) return 0;
+  uint64_t fill = static_cast<uint64_t>(table->write_count.load(std::memory_order_relaxed)) * 1000 /
+                  table->number_of_elements;
+  return fill > 1000 ? 1000 : static_cast<int>(fill);
+}
+
+void print_book_choice(const gamestate_t *game, const book_candidate_t *candidates, int num_candidates,
+                       const movelist_t *root_moves, uint64_t centiseconds)
+{
+  if (!game->xboard_output) return;
+  long total = 0;
+  for (int n = 0; n < num_candidates; n++) total += candidates[n].weight;
+  line_t line;
+  line.add("% 3d % 4d %5llu %9d (", 0, 0, static_cast<unsigned long long>(centiseconds), 0);
+  for (int n = 0; n < num_candidates; n++) {
+    char san[16];
+    short_move_string(candidates[n].move, root_moves, san);
+    double share = total ? 100.0 * candidates[n].weight / total : 0.0;
+    line.add("%s%s %.2f%%", n ? ", " : "", san, share);
+  }
+  line.add(")\n");
+  line.send(game->xboard_output);
+}
+
+void print_xboard_first_line(const gamestate_t *game, move_t move, int score, const movelist_t *root_moves,
+                             uint64_t centiseconds)
+{
+  if (!game->xboard_output) return;
+  const bool black = game->side_to_move == BLACK;
+  // White to move after an odd number of half-moves: the game started with
+  // Black, and White's move belongs to the next move number.
+  const int c = (game->moves_played & 1) && !black ? 1 : 0;
+  char san[16];
+  short_move_string(move, root_moves, san);
+  line_t line;
+  line.add("% 3d % 4d %5llu %9llu ", 1, score, static_cast<unsigned long long>(centiseconds),
+           static_cast<unsigned long long>(game->moves_searched));
+  line.add("   %d. ", static_cast<int>((game->moves_played + c) / 2 + 1));
+  if (black) line.add("... ");
+  line.add("%-5s", san);
+  line.add("\n");
+  line.send(game->xboard_output);
+}
+
+void print_xboard_iteration(const gamestate_t *game, int iteration, int score, uint64_t centiseconds)
+{
+  if (!game->xboard_output) return;
+  line_t line;
+  line.add("% 3d % 4d %5llu %9llu ", iteration, score, static_cast<unsigned long long>(centiseconds),
+           static_cast<unsigned long long>(game->moves_searched));
+  int f = 0;
+  if (game->side_to_move == BLACK) {
+    line.add("   %d. ... ", root_move_number(game));
+    f = 1;
+  }
+  for (int i = 0; i < game->length_of_variation[0]; i++) {
+    if ((i + f) % 2 == 0) line.add("%d. ", static_cast<int>((game->moves_played + f + i) / 2 + 1));
+    char san[16];
+    line.add("%s ", short_move_string(game->principle_variation[i][0], nullptr, san));
+  }
+  line.add("\n");
+  line.send(game->xboard_output);
+}
+
+void print_uci_first_line(const gamestate_t *game, int score)
+{
+  if (!game->uci_output) return;
+  game->uci_output("info depth 1 score cp %d nodes %llu time %u hashfull %d\n", score,
+                   static_cast<unsigned long long>(game->moves_searched), static_cast<unsigned>(peek_timer(game)),
+                   table_fill(game->transposition_table));
+}
+
+void print_uci_currmove(const gamestate_t *game, move_t move)
+{
+  if (!game->uci_output) return;
+  game->uci_output("info currmove %s%s\n", square_str[get_move_origin(move)], square_str[get_move_destination(move)]);
+}
+
+void print_uci_iteration(const gamestate_t *game, int iteration, int score, uint64_t microseconds)
+{
+  if (!game->uci_output) return;
+  // The rate divides by the time less one microsecond; never by zero.
+  const long long span = microseconds > 1 ? static_cast<long long>(microseconds - 1) : 1;
+  const long long nodes = static_cast<long long>(game->moves_searched);
+  game->uci_output("info nps %lld\n", nodes * 1000000 / span);
+  line_t line;
+  line.add("info depth %d score cp %d nodes %llu time %d hashfull %d ", iteration, score,
+           static_cast<unsigned long long>(game->moves_searched), peek_timer(game),
+           table_fill(game->transposition_table));
+  line.add("pv ");
+  for (int i = 0; i < game->length_of_variation[0]; i++) add_coordinates(line, game->principle_variation[i][0]);
+  line.add("\n");
+  line.send(game->uci_output);
+}

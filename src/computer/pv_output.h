@@ -1,0 +1,32 @@
+// Thinking output: the lines the root driver writes on the game's XBoard
+// and UCI channels while it searches. A game whose channel is null gets
+// nothing on it.
+#pragma once
+
+#include <cstdint>
+
+#include "book/book_choice.h"
+#include "game.h"
+#include "move.h"
+
+struct hash_table_t;
+
+// Stores into the table since the search began, per thousand entries.
+int table_fill(const hash_table_t *table);
+
+// XBoard: the book moves the engine chose from, each with its share of the
+// total weight. root_moves (the legal moves) disambiguate the SAN.
+void print_book_choice(const gamestate_t *game, const book_candidate_t *candidates, int num_candidates,
+                       const movelist_t *root_moves, uint64_t centiseconds);
+// XBoard: the result of the initial scoring, before the iterations.
+void print_xboard_first_line(const gamestate_t *game, move_t move, int score, const movelist_t *root_moves,
+                             uint64_t centiseconds);
+// XBoard: a completed iteration with the root line of the game's table.
+void print_xboard_iteration(const gamestate_t *game, int iteration, int score, uint64_t centiseconds);
+
+// UCI: the result of the initial scoring.
+void print_uci_first_line(const gamestate_t *game, int score);
+// UCI: the root move about to be searched.
+void print_uci_currmove(const gamestate_t *game, move_t move);
+// UCI: a completed iteration; microseconds since the search began give the rate.
+void print_uci_iteration(const gamestate_t *game, int iteration, int score, uint64_t microseconds);

@@ -1,0 +1,361 @@
+// The full-width alpha-beta search below the root: a fail-soft principal
+// variation search with null-move pruning, razoring, internal iterative
+// deepening, check extensions and late-move, history and futility
+// reductions. Remaining depth (draft) is counted in eighths of a ply.
+#include "search/search.h"
+
+#include <algorithm>
+
+#include "evaluate.h"
+#include "hash/hashtable.h"
+#include "inline/game.h"
+#include "movegen.h"
+#include "search/draw.h"
+#include "search/history.h"
+#include "search/killer.h"
+#include "search/move_order.h"
+#include "search/principal_variation.h"
+#include "search/zugzwang.h"
+#include "smp/smp.h"
+
+namespace {
+
+constexpr int PLY = 8;
+// The deepest ply index searched full-width; deeper nodes are evaluated.
+constexpr int MAX_FULL_WIDTH_DEPTH = 59;
+// The static score slot of a node before the evaluation was asked for.
+constexpr int NOT_EVALUATED = -MATE_SCORE;
+constexpr int FIRST_MOVE_SCORE = 16000;
+// Table entries written after this many reversible half-moves may hide a
+// fifty-move draw that the probing line would reach.
+constexpr int FIFTY_MOVE_TABLE_LIMIT = 80;
+constexpr uint64_t CLOCK_POLL_MASK = 32767;
+
+constexpr int razor_margins[5] = {0, 320, 640, 960, 1280};
+// The depth, in plies, to which a futile move is reduced.
+constexpr int new_depth[6] = {0, 0, 0, 0, 2, 0};
+
+inline bool search_must_stop(const gamestate_t *game)
+{
+  return abort_search.load(std::memory_order_relaxed) || thread_should_stop(game->thread_id);
+}
+
+// The fifty-move count of the position before the last move: a null move
+// leaves no count of its own, so this one is always valid.
+inline int fifty_counter_before_last_move(const gamestate_t *game)
+{
+  return game->fifty_counter[game->moves_played ? game->moves_played - 1 : 0];
+}
+
+// Fifty-move rule, repetition inside the search, or bare minor pieces. A
+// mate on the move that reaches the fifty-move limit still counts.
+bool legal_draw(const gamestate_t *game, int depth, int fifty, int *score)
+{
+  if (fifty <= 101 && !position_repeated(game) && !material_draw(game->board)) return false;
+  *score = 0;
+  if (fifty > 100 && game->board->in_check) {
+    movelist_t movelist;
+    generate_moves(&movelist, game->board, game->side_to_move);
+    if (movelist.num_moves == 0) *score = depth - MATE_SCORE;
+  }
+  return true;
+}
+
+// The ordering score, mate threat and history decide how much shallower a
+// late quiet move is searched.
+inline int reduce_late_moves(const gamestate_t *game, move_t move, int order, bool mate_threat, move_t prev_move,
+                             int draft, bool pv_node)
+{
+  if (order > 999 || mate_threat || !prev_move || draft <= 2 * PLY) return 0;
+  // The position before the opponent's last move: a side that just got out
+  // of check may have had to play an odd move.
+  bool quiet_before = !(game->board - 1)->in_check;
+  if (!pv_node && !is_promotion_move(move) && !is_capture_move(move) && !game->board->in_check && quiet_before)
+    return -2 * PLY;
+  return -PLY;
+}
+
+// A table cut-off: the table move is parked at the head of the node's
+// (empty) line, and the line is marked as ending in the table.
+inline void store_pv(gamestate_t *game, int depth, move_t hash_move)
+{
+  if (hash_move) {
+    game->principle_variation[depth + 1][depth + 1] = hash_move;
+    game->length_of_variation[depth + 1] = depth + 1;
+  }
+  game->hash_hit[depth + 1] = true;
+}
+
+inline void remember_good_move(gamestate_t *game, move_t move, move_t prev_move, move_t my_prev_move)
+{
+  if (game->board->in_check || is_promotion_move(move)) return;
+  store_counter_move(game, prev_move, move);
+  store_combo_move(game, my_prev_move, move);
+}
+
+}  // namespace
+
+int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
+{
+  const bool pv_node = beta - alpha > 1;
+  const int alpha_in = alpha, beta_in = beta;
+  const bool in_check = game->board->in_check;
+  const uint8_t me = game->side_to_move;
+
+  // The node's line starts empty; a node that stops early (a draw, a mate
+  // too far away to matter) has no continuation to pass up.
+  game->length_of_variation[depth + 1] = depth + 1;
+  game->hash_hit[depth + 1] = false;
+
+  const int fifty = fifty_counter_before_last_move(game);
+  int draw_score;
+  if (legal_draw(game, depth, fifty, &draw_score)) return draw_score;
+
+  // No line can do better than mating at once or worse than being mated now.
+  beta = std::min(beta, MATE_SCORE - 1 - depth);
+  alpha = std::max(alpha, depth - MATE_SCORE);
+  if (alpha >= beta) return alpha;
+
+  if (depth > MAX_FULL_WIDTH_DEPTH) return static_evaluation(game, me, alpha, beta);
+
+  if (game->max_nodes && game->moves_searched >= game->max_nodes) abort_search = true;
+  if (game->check_keyboard && game->check_keyboard(game)) abort_search = true;
+  if (game->check_clock && (game->positions_evaluated & CLOCK_POLL_MASK) == 0 && game->check_clock(game))
+    abort_search = true;
+  if (search_must_stop(game)) return 0;
+
+  const uint64_t key = game->board->hash;
+  move_t hash_move = 0;
+  {
+    int stored_depth, stored_score;
+    unsigned flags;
+    move_t stored_move;
+    if (retrieve_table(game->transposition_table, key, &stored_depth, &stored_score, &flags, &stored_move)) {
+      const int score = score_from_hashtable(stored_score, depth);
+      game->positions_in_hashtable++;
+      hash_move = stored_move;
+      if (stored_depth * PLY > draft && fifty < FIFTY_MOVE_TABLE_LIMIT) {
+        // Exact scores are not trusted for cut-offs on the first two plies
+        // of the principal variation, so that the line stays complete.
+        const bool exact = flags == HASH_TYPE_EXACT;
+        if ((exact && (depth > 1 || !pv_node)) || ((exact || flags == HASH_TYPE_UPPER) && score <= alpha) ||
+            ((exact || flags == HASH_TYPE_LOWER) && score >= beta)) {
+          store_pv(game, depth, hash_move);
+          return score;
+        }
+      }
+    }
+  }
+
+  if (draft < PLY && !in_check) return quiescence(game, depth, 0, alpha, beta);
+
+  int best_score = WORST_SCORE;
+  game->positions_evaluated++;
+  const move_t prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
+  const move_t my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
+
+  // Null move: if passing still keeps the score above beta, a real move
+  // will too. When passing loses to a mate, the threat is worth a ply.
+  int static_score = NOT_EVALUATED;
+  bool mate_threat = false;
+  int extension = 0;
+  if (!pv_node && !in_check && prev_move && !mate_score(beta) && !zugzwang_threat(game->board)) {
+    static_score = static_evaluation(game, me, alpha, beta);
+    if (static_score >= beta) {
+      const int null_draft = draft - PLY * (3 + draft / 32);
+      play_null_move(game);
+      game->moves_searched++;
+      const int score = -alphabeta(game, depth + 1, null_draft, -beta, 1 - beta);
+      takeback_no_check(game);
+      if (search_must_stop(game)) return 0;
+      if (score >= beta && !mate_score(score)) {
+        if (null_draft >= 1)
+          store_table_entry(game->transposition_table, key, null_draft / PLY, score, HASH_TYPE_LOWER, 0);
+        return score;
+      }
+      const move_t threat = game->best_move[depth + 1];
+      store_null_killer(game, depth + 1, threat);
+      if (mate_score(score) && draft <= 5 * PLY) {
+        store_mate_killer(game, threat, depth + 1, score);
+        mate_threat = true;
+        extension = PLY;
+      }
+    }
+  }
+
+  // Razoring: far below alpha near the leaves, only captures can save the
+  // position; if they do not, give up on it.
+  if (!in_check && (depth == 0 || game->num_moves[depth - 1] > 1) && draft < 4 * PLY && !mate_score(beta)) {
+    const int margin = razor_margins[draft / PLY] + (pv_node ? 50 : 0);
+    if (static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
+    if (static_score + margin < alpha) {
+      const int score = quiescence(game, depth, 0, alpha - margin, beta - margin);
+      if (score + margin < alpha) return score;
+    }
+  }
+
+  // Without a table move, a shallower search of the same node finds one.
+  if (!hash_move && draft > 4 * PLY && pv_node) {
+    game->best_move[depth] = 0;
+    alphabeta(game, depth, draft / 2 + PLY, alpha_in, beta_in);
+    if (search_must_stop(game)) return 0;
+    hash_move = game->best_move[depth];
+  }
+
+  movelist_t movelist;
+  generate_moves(&movelist, game->board, me);
+  if (movelist.num_moves == 0) return in_check ? depth - MATE_SCORE : 0;
+  game->num_moves[depth] = static_cast<uint8_t>(movelist.num_moves);
+
+  const bool reduction_candidate = draft <= 4 * PLY && !pv_node && depth > 0 && !in_check;
+
+  const int first = score_moves(game, &movelist, depth, hash_move, prev_move, my_prev_move);
+  hash_move = movelist.move[first];
+  movelist.score[first] = FIRST_MOVE_SCORE;
+
+  if (in_check) {
+    extension += PLY;
+    // A forced reply costs the side nothing to look at more deeply.
+    if (movelist.num_moves == 1) {
+      game->moves_searched++;
+      playmove(game, hash_move);
+      int score;
+      if (is_capture_move(hash_move)) {
+        score = -alphabeta(game, depth + 1, draft, -beta, -alpha);
+        if (score >= beta) score = -alphabeta(game, depth + 1, draft + PLY, -beta, -alpha);
+      } else {
+        score = -alphabeta(game, depth + 1, draft + PLY, -beta, -alpha);
+      }
+      takeback_no_check(game);
+      if (search_must_stop(game)) return 0;
+      if (score > alpha) backup_principle_variation(game, depth, hash_move);
+      return score;
+    }
+  }
+
+  int legal_moves = 0;
+  bool split_ok = false;
+  uint8_t hash_flag = HASH_TYPE_UPPER;
+  move_t best = hash_move;
+  move_t last = hash_move;  // the move this thread searched last
+  move_t max_nodes_move = 0;
+  uint64_t max_nodes = 0;
+  bool cut_off = false;
+
+  // The first move gets the full window.
+  playmove(game, hash_move);
+  if (!in_check && move_leaves_player_in_check(game, hash_move, me)) {
+    takeback_no_check(game);
+    game->num_moves[depth]--;
+  } else {
+    const uint64_t nodes_before = game->moves_searched++;
+    const int score = -alphabeta(game, depth + 1, draft - PLY + extension, -beta, -alpha);
+    takeback_no_check(game);
+    if (search_must_stop(game)) return 0;
+    best_score = score;
+    max_nodes = game->moves_searched - nodes_before;
+    max_nodes_move = hash_move;
+    split_ok = true;
+    legal_moves = 1;
+    if (score > alpha) {
+      remember_good_move(game, hash_move, prev_move, my_prev_move);
+      alpha = score;
+      backup_principle_variation(game, depth, hash_move);
+      hash_flag = HASH_TYPE_EXACT;
+    }
+    if (alpha >= beta) {
+      game->branches_pruned_1st++;
+      cut_off = true;
+    }
+  }
+
+  if (!cut_off) {
+    if (!in_check && static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
+    sort_moves(movelist.perm, movelist.num_moves, movelist.score);
+    movelist.cur_move = 1;
+    if (split_ok && !pv_node && draft > 4 * PLY)
+      split(game, &movelist, static_score, &alpha, &beta, depth, draft, &best_score, &best);
+
+    while (movelist.cur_move < movelist.num_moves && alpha < beta) {
+      const move_t move = get_next_move(&movelist);
+      const int order = get_move_score(&movelist);
+      last = move;
+
+      int local_extension =
+          extension ? extension : reduce_late_moves(game, move, order, mate_threat, prev_move, draft, pv_node);
+      if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
+
+      playmove(game, move);
+      if (!in_check && move_leaves_player_in_check(game, move, me)) {
+        takeback_no_check(game);
+        game->num_moves[depth]--;
+        continue;
+      }
+      legal_moves++;
+      const uint64_t nodes_before = game->moves_searched++;
+
+      if (local_extension == 0 && reduce_from_history(game, move, prev_move, my_prev_move, static_score, alpha))
+        local_extension = -PLY;
+
+      int score;
+      if (reduction_candidate && !game->board->in_check && local_extension == 0 &&
+          static_score + futility_margins[draft / PLY] < alpha) {
+        // Hopeless quiet moves are looked at with a shallow search first.
+        score = -alphabeta(game, depth + 1, new_depth[draft / PLY] * PLY, -alpha - 1, -alpha);
+        if (score > alpha && score < beta) score = -alphabeta(game, depth + 1, draft - PLY, -alpha - 1, -alpha);
+      } else {
+        score = -alphabeta(game, depth + 1, draft - PLY + local_extension, -alpha - 1, -alpha);
+      }
+      if (score > alpha) {
+        if (score < beta) {
+          score = -alphabeta(game, depth + 1, draft - PLY - 1, -beta, -alpha);
+          if (score > alpha) score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
+        } else if (local_extension < 0) {
+          score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
+        }
+      }
+      takeback_no_check(game);
+
+      const uint64_t nodes = game->moves_searched - nodes_before;
+      if (nodes > max_nodes) {
+        max_nodes = nodes;
+        max_nodes_move = move;
+      }
+      if (search_must_stop(game)) return 0;
+
+      update_history_reduction_table(game, move, prev_move, my_prev_move, score, alpha);
+
+      if (score > best_score) {
+        best_score = score;
+        best = move;
+        if (score > alpha) {
+          remember_good_move(game, move, prev_move, my_prev_move);
+          alpha = score;
+          backup_principle_variation(game, depth, move);
+          if (alpha >= beta) break;
+          hash_flag = HASH_TYPE_EXACT;
+        }
+      }
+
+      if (split_ok && draft > 4 * PLY)
+        split(game, &movelist, static_score, &alpha, &beta, depth, draft, &best_score, &best);
+    }
+    cut_off = alpha >= beta;
+  }
+
+  if (cut_off) {
+    store_killer(game, last, depth);
+    store_mate_killer(game, last, depth, best_score);
+    update_history(game, last, draft * draft / 64);
+    store_good_capture(game, last, best_score, depth);
+    hash_flag = HASH_TYPE_LOWER;
+    game->branches_pruned++;
+  }
+
+  game->best_move[depth] = best;
+  // Every move was illegal: stalemate.
+  if (legal_moves == 0) return 0;
+  store_table_entry(game->transposition_table, key, draft / PLY, score_to_hashtable(best_score, depth), hash_flag,
+                    hash_flag == HASH_TYPE_UPPER ? max_nodes_move : best);
+  return best_score;
+}
