@@ -1,0 +1,133 @@
+// The clock: the time budget of one move from the game clock, and the
+// setters that install a time control's clock check.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game.h"
+#include "timer/timer.h"
+
+namespace {
+
+struct game_deleter {
+  void operator()(gamestate_t *g) const { std::free(g); }
+};
+
+// A bare game record: the clock only reads its clock fields.
+std::unique_ptr<gamestate_t, game_deleter> clock_game(int time_left, int inc, int movestogo, int root_moves_played,
+                                                      int side = 0)
+{
+  std::unique_ptr<gamestate_t, game_deleter> game(create_game());
+  game->time_left[side] = time_left;
+  game->time_inc[side] = inc;
+  game->movestogo = movestogo;
+  game->root_moves_played = root_moves_played;
+  game->running_clock = side;
+  set_time_for_game(game.get());
+  return game;
+}
+
+struct budget_case {
+  const char *name;
+  int time_left, inc, movestogo, root_moves_played;
+  int expected;
+};
+
+const budget_case budget_cases[] = {
+  {"first move plans for fifteen", 60000, 0, 0, 0, 4000},
+  {"horizon grows with the game", 60000, 0, 0, 19, 1764},
+  {"from the twentieth half-move twenty", 60000, 0, 0, 20, 3000},
+  {"late in the game still twenty", 60000, 0, 0, 120, 3000},
+  {"moves to go rule the count", 60000, 0, 10, 0, 6000},
+  {"last move before the control keeps a reserve", 60000, 0, 1, 40, 57000},
+  {"four moves to go keep a reserve", 60000, 0, 4, 40, 14250},
+  {"five moves to go spend it all", 60000, 0, 5, 40, 12000},
+  {"increment adds most of itself", 60000, 2000, 0, 20, 2400 + 1937},
+  {"negative moves to go count as ten", 60000, 0, -3, 0, 6000},
+  {"a clock that ran out gives a negative budget", -500, 0, 0, 20, -25},
+};
+
+class BudgetTest : public ::testing::TestWithParam<budget_case> {};
+
+TEST_P(BudgetTest, GameTimeForMove)
+{
+  const budget_case &c = GetParam();
+  auto game = clock_game(c.time_left, c.inc, c.movestogo, c.root_moves_played);
+  EXPECT_EQ(get_game_time_for_move(game.get()), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BudgetTest, ::testing::ValuesIn(budget_cases), [](const auto &info) {
+  std::string name = info.param.name;
+  for (char &ch : name)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+TEST(Clock, BudgetUsesTheClockOfTheSideToMove)
+{
+  auto game = clock_game(60000, 0, 0, 0, 1);
+  game->time_left[0] = 3000;
+  EXPECT_EQ(get_game_time_for_move(game.get()), 4000);
+}
+
+TEST(Clock, FixedTimePerMoveWinsOverTheGameClock)
+{
+  auto game = clock_game(60000, 0, 0, 0);
+  set_time_per_move(game.get(), 2500);
+  EXPECT_EQ(game->time_per_move, 2500);
+  EXPECT_EQ(game->check_clock, &check_time_per_move_clock);
+  EXPECT_EQ(get_game_time_for_move(game.get()), 2500);
+
+  set_time_for_game(game.get());
+  EXPECT_EQ(game->time_per_move, 0);
+  EXPECT_EQ(game->check_clock, &check_time_for_game);
+  EXPECT_EQ(get_game_time_for_move(game.get()), 4000);
+}
+
+TEST(Clock, InfiniteTimeRemovesTheCheckButKeepsTheMoveTime)
+{
+  auto game = clock_game(60000, 0, 0, 0);
+  set_time_per_move(game.get(), 700);
+  set_infinite_time(game.get());
+  EXPECT_EQ(game->check_clock, nullptr);
+  EXPECT_EQ(game->time_per_move, 700);
+
+  set_time_for_game(game.get());
+  set_infinite_time(game.get());
+  EXPECT_EQ(get_game_time_for_move(game.get()), UNLIMITED_TIME);
+}
+
+TEST(Clock, PonderTimerInstallsAnInputCheck)
+{
+  auto game = clock_game(60000, 0, 0, 0);
+  set_ponder_timer(game.get());
+  EXPECT_NE(game->check_clock, nullptr);
+  EXPECT_NE(game->check_clock, &check_time_for_game);
+  EXPECT_NE(game->check_clock, &check_time_per_move_clock);
+}
+
+TEST(Clock, ChecksCompareTheTimeSinceTheStart)
+{
+  auto game = clock_game(60000, 0, 0, 0);
+  set_time_per_move(game.get(), 1000);
+  start_clock(game.get());
+  EXPECT_FALSE(check_time_per_move_clock(game.get()));
+  game->start_time -= 2000000;  // two seconds ago
+  EXPECT_GE(peek_timer(game.get()), 2000);
+  EXPECT_TRUE(check_time_per_move_clock(game.get()));
+
+  set_time_for_game(game.get());
+  EXPECT_FALSE(check_time_for_game(game.get()));  // 4000 ms budget
+  game->start_time -= 3000000;
+  EXPECT_TRUE(check_time_for_game(game.get()));
+}
+
+TEST(Clock, TimerCountsMicroseconds)
+{
+  const uint64_t a = get_timer();
+  const uint64_t b = get_timer();
+  EXPECT_GE(b, a);
+  EXPECT_LT(b - a, 1000000u);
+}
+
+}  // namespace
