@@ -1,0 +1,348 @@
+// The alpha-beta and quiescence searches on small positions: draws and
+// mates, table cut-offs, the null move and its zugzwang guard, stand pat,
+// delta pruning, the quiescence depth limit, stopping, and the ply tables.
+#include <gtest/gtest.h>
+
+#include "evaluate.h"
+#include "hash/hashtable.h"
+#include "search/search.h"
+#include "search/zugzwang.h"
+#include "test_search_helpers.h"
+
+using namespace search_test;
+
+namespace {
+
+// What the root driver sets up before the first call of a search.
+void prepare_search(gamestate_t *game)
+{
+  game->root_moves_played = static_cast<int>(game->moves_played);
+  game->root_board = game->board;
+  abort_search = false;
+  game->positions_evaluated = game->moves_searched = game->positions_in_hashtable = 0;
+  game->branches_pruned = game->branches_pruned_1st = 0;
+  prepare_hashtable_search(game->transposition_table);
+}
+
+int search(gamestate_t *game, int depth, int draft, int alpha, int beta)
+{
+  prepare_search(game);
+  return alphabeta(game, depth, draft, alpha, beta);
+}
+
+int material(gamestate_t *game) { return static_evaluation(game, game->side_to_move, -16000, 16000); }
+
+bool stored(gamestate_t *game, int *depth = nullptr, int *score = nullptr, unsigned *flags = nullptr,
+            move_t *move = nullptr)
+{
+  int d, s;
+  unsigned f;
+  move_t m;
+  bool found = retrieve_table(game->transposition_table, game->board->hash, &d, &s, &f, &m);
+  if (found && depth) *depth = d;
+  if (found && score) *score = s;
+  if (found && flags) *flags = f;
+  if (found && move) *move = m;
+  return found;
+}
+
+// Black to move: stalemated, and mated.
+const char *const stalemate = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+const char *const mated = "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1";
+
+TEST(Search, StalemateIsDrawnAndMateCountsThePly)
+{
+  game_ptr game = new_game(stalemate);
+  EXPECT_EQ(search(game.get(), 2, 24, -16000, 16000), 0);
+  game = new_game(mated);
+  EXPECT_EQ(search(game.get(), 3, 24, -16000, 16000), 3 - 16000);
+  EXPECT_EQ(search(game.get(), 0, 8, -16000, 16000), -16000);
+}
+
+TEST(Search, MateOnTheFiftiethMoveBeatsTheDraw)
+{
+  game_ptr game = new_game("7k/6Q1/6K1/8/8/8/8/8 b - - 110 80");
+  EXPECT_EQ(search(game.get(), 4, 16, -16000, 16000), 4 - 16000);
+  // In check but with a way out: the fifty-move draw stands.
+  game = new_game("7k/8/5K2/8/8/8/8/7Q b - - 110 80");
+  ASSERT_TRUE(game->board->in_check);
+  EXPECT_EQ(search(game.get(), 4, 16, -16000, 16000), 0);
+}
+
+TEST(Search, FiftyMoveCountBeforeTheLastMoveDecides)
+{
+  // White is a queen up, so any score but a draw is far from 0.
+  const char *fen = "4k3/8/8/3p4/4P3/8/8/Q3K3 w - - %d 60";
+  char text[80];
+  snprintf(text, sizeof text, fen, 101);
+  game_ptr game = new_game(text);
+  EXPECT_GT(search(game.get(), 0, 8, -16000, 16000), 500);
+  snprintf(text, sizeof text, fen, 102);
+  game = new_game(text);
+  EXPECT_EQ(search(game.get(), 0, 8, -16000, 16000), 0);
+  // The capture resets the count, but the node looks at the count before it.
+  play_moves(game.get(), "exd5");
+  EXPECT_EQ(game->fifty_counter[game->moves_played], 0);
+  EXPECT_EQ(search(game.get(), 0, 8, -16000, 16000), 0);
+}
+
+TEST(Search, RepetitionCountsOnlyInsideTheSearch)
+{
+  // Black has no queen: a repetition is the only way to score 0.
+  game_ptr game = new_game("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+  play_moves(game.get(), "Nf3 Nf6 Ng1 Ng8");
+  prepare_search(game.get());
+  game->root_moves_played = 0;  // the repetition lies inside the search
+  EXPECT_EQ(alphabeta(game.get(), 3, 16, -16000, 16000), 0);
+  // The same position repeated only before the root is no draw.
+  EXPECT_GT(search(game.get(), 3, 16, -16000, 16000), 500);
+}
+
+TEST(Search, BareMinorPieceIsADraw)
+{
+  game_ptr game = new_game("4k3/8/8/8/8/8/8/4KN2 w - - 0 1");
+  EXPECT_EQ(search(game.get(), 1, 32, -16000, 16000), 0);
+  EXPECT_EQ(game->positions_evaluated, 0u);
+  game = new_game("4k3/8/8/8/8/8/8/3NKN2 w - - 0 1");
+  EXPECT_NE(search(game.get(), 1, 32, -16000, 16000), 0);
+}
+
+TEST(Search, MateDistancePruningReturnsAtOnce)
+{
+  game_ptr game = new_game("4k3/8/8/3p4/4P3/8/8/Q3K3 w - - 0 1");
+  // Nothing at ply 5 can beat a mate already found two plies higher.
+  EXPECT_EQ(search(game.get(), 5, 24, 15998, 15999), 15998);
+  EXPECT_EQ(game->moves_searched, 0u);
+}
+
+// An exact entry with a score the position could never reach by search.
+struct TableCutoff : ::testing::Test {
+  game_ptr game = new_game("4k3/8/8/3p4/4P3/8/8/Q3K3 w - - 0 1");
+  void store(int depth, int score, unsigned flags)
+  {
+    prepare_search(game.get());
+    store_table_entry(game->transposition_table, game->board->hash, depth, score, flags, 0);
+  }
+  int probe(int depth, int draft, int alpha, int beta)
+  {
+    game->root_moves_played = 0;
+    abort_search = false;
+    return alphabeta(game.get(), depth, draft, alpha, beta);
+  }
+};
+
+TEST_F(TableCutoff, StoredDepthMustExceedTheDraft)
+{
+  store(3, 1234, HASH_TYPE_EXACT);
+  EXPECT_EQ(probe(2, 23, 1233, 1234), 1234);
+  store(3, 1234, HASH_TYPE_EXACT);
+  EXPECT_NE(probe(2, 24, 1233, 1234), 1234);
+}
+
+TEST_F(TableCutoff, PrincipalVariationNearTheRootNeedsABound)
+{
+  for (int depth : {0, 1}) {
+    store(5, 1234, HASH_TYPE_EXACT);
+    EXPECT_NE(probe(depth, 8, -16000, 16000), 1234) << depth;
+    store(5, 1234, HASH_TYPE_EXACT);
+    EXPECT_EQ(probe(depth, 8, -100, 100), 1234) << depth;
+    store(5, 1234, HASH_TYPE_EXACT);
+    EXPECT_EQ(probe(depth, 8, 2000, 3000), 1234) << depth;
+  }
+  store(5, 1234, HASH_TYPE_EXACT);
+  EXPECT_EQ(probe(2, 8, -16000, 16000), 1234);
+}
+
+TEST_F(TableCutoff, BoundsCutOnlyOnTheirSide)
+{
+  store(5, 1234, HASH_TYPE_LOWER);
+  EXPECT_EQ(probe(3, 8, 999, 1000), 1234);
+  store(5, 1234, HASH_TYPE_LOWER);
+  EXPECT_NE(probe(3, 8, 1999, 2000), 1234);
+  store(5, -1234, HASH_TYPE_UPPER);
+  EXPECT_EQ(probe(3, 8, -1000, -999), -1234);
+  store(5, 1234, HASH_TYPE_UPPER);
+  EXPECT_NE(probe(3, 8, 999, 1000), 1234);
+}
+
+TEST_F(TableCutoff, MateScoresReadBackRelativeToTheNode)
+{
+  // Stored at ply 3 as a mate 5 plies from there.
+  store(5, score_to_hashtable(15990, 3), HASH_TYPE_EXACT);
+  EXPECT_EQ(probe(5, 8, 0, 1), 15988);
+}
+
+TEST(TableCutoffFifty, LongReversibleRunsDoNotCut)
+{
+  game_ptr game = new_game("4k3/8/8/3p4/4P3/8/8/Q3K3 w - - 80 60");
+  prepare_search(game.get());
+  store_table_entry(game->transposition_table, game->board->hash, 9, 1234, HASH_TYPE_EXACT, 0);
+  abort_search = false;
+  EXPECT_NE(alphabeta(game.get(), 3, 8, 1233, 1234), 1234);
+}
+
+TEST(NullMove, FailHighStoresTheReducedDepth)
+{
+  struct null_case {
+    int draft;
+    bool stores;
+    int depth;
+  };
+  for (null_case c : {null_case{8, false, 0}, null_case{32, false, 0}, null_case{40, true, 1},
+                      null_case{64, true, 3}}) {
+    // White, a queen up, to move after two quiet moves: passing still wins.
+    game_ptr game = new_game("r3k3/pppp4/8/8/8/8/PPPP4/RQ2K3 w - - 0 1");
+    play_moves(game.get(), "Kf1 Kf8");
+    const int score = search(game.get(), 1, c.draft, -1, 0);
+    EXPECT_GE(score, 0);
+    int depth = -1, stored_score = 0;
+    unsigned flags = 0;
+    move_t move = 1;
+    ASSERT_EQ(stored(game.get(), &depth, &stored_score, &flags, &move), c.stores) << c.draft;
+    if (c.stores) {
+      EXPECT_EQ(depth, c.depth) << c.draft;
+      EXPECT_EQ(flags, HASH_TYPE_LOWER);
+      EXPECT_EQ(move, 0u);
+      EXPECT_EQ(stored_score, score);
+    }
+  }
+}
+
+TEST(Zugzwang, NullMoveIsNotTrustedWherePassingMayBeBest)
+{
+  struct zugzwang_case {
+    const char *fen;
+    bool threat;
+  };
+  const zugzwang_case cases[] = {
+    {"r3k3/pppp4/8/8/8/8/PPPP4/RQ2K3 w - - 0 1", false},
+    {"4k3/pppp4/8/8/8/8/PPPP4/4K3 w - - 0 1", true},      // pawn ending
+    {"r3k3/8/8/8/8/8/8/RQ2K3 w - - 0 1", true},           // no pawns
+    {"n3k3/pppp4/8/8/8/8/PPPP4/RQ2K3 w - - 0 1", true},   // Black has only a knight
+    {"r3k3/pppp4/8/8/8/8/PPPP4/N3K3 w - - 0 1", true},    // so has White
+    {"r3k3/8/8/8/p7/P7/8/R3K3 w - - 0 1", true},          // every pawn blocked
+    {"r3k3/8/8/1p6/8/P7/8/R3K3 w - - 0 1", true},         // a4 is guarded by b5
+    {"r3k3/8/8/1p6/8/P6P/8/R3K3 w - - 0 1", true},        // h4 is free, but b4 is guarded
+    {"r3k3/8/8/1p6/8/7P/8/R3K3 w - - 0 1", false},
+    {"r3k3/8/8/2p5/8/P7/8/R3K3 w - - 0 1", false},
+  };
+  for (const zugzwang_case &c : cases) {
+    game_ptr game = new_game(c.fen);
+    EXPECT_EQ(zugzwang_threat(game->board), c.threat) << c.fen;
+  }
+}
+
+TEST(Search, StoppedSearchReturnsZeroAndStoresNothing)
+{
+  game_ptr game = new_game("r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQK2R w KQkq - 4 5");
+  prepare_search(game.get());
+  game->max_nodes = 200;
+  EXPECT_EQ(alphabeta(game.get(), 0, 10 * 8, -16000, 16000), 0);
+  EXPECT_TRUE(abort_search);
+  EXPECT_FALSE(stored(game.get()));
+  abort_search = false;
+}
+
+TEST(Search, SearchFindsTheWinningCapture)
+{
+  // The knight on d5 hangs; the line starts with the capture.
+  game_ptr game = new_game("4k3/8/8/3n4/8/8/8/3RK3 w - - 0 1");
+  const int score = search(game.get(), 0, 3 * 8, -16000, 16000);
+  EXPECT_GE(score, 500);
+  ASSERT_GE(game->length_of_variation[1], 2);
+  EXPECT_EQ(game->principle_variation[1][1], find_move(game.get(), "Rxd5"));
+}
+
+TEST(Quiescence, QuietPositionStandsOnItsEvaluation)
+{
+  game_ptr game = new_game("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+  prepare_search(game.get());
+  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 16000), 100);
+  EXPECT_EQ(game->positions_evaluated, 1u);
+}
+
+TEST(Quiescence, StandPatAtOrAboveBetaGeneratesNothing)
+{
+  game_ptr game = new_game("4k3/8/8/3p4/4P3/8/8/Q3K3 w - - 0 1");
+  prepare_search(game.get());
+  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 975), 975);
+  EXPECT_EQ(game->positions_evaluated, 0u);
+}
+
+TEST(Quiescence, LosingCapturesAreNotTried)
+{
+  game_ptr game = new_game("4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1");
+  prepare_search(game.get());
+  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 16000), 775);
+  EXPECT_EQ(game->moves_searched, 0u);
+}
+
+TEST(Quiescence, WinningCaptureIsTaken)
+{
+  game_ptr game = new_game("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
+  prepare_search(game.get());
+  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 16000), 975);
+  EXPECT_EQ(game->length_of_variation[1], 2);
+  EXPECT_EQ(game->principle_variation[1][1], find_move(game.get(), "Qxd5"));
+  EXPECT_EQ(game->quiescence_depth_of_variation[1], 1);
+}
+
+TEST(Quiescence, DeltaPruningReturnsAnOptimisticBound)
+{
+  game_ptr game = new_game("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
+  prepare_search(game.get());
+  EXPECT_EQ(quiescence(game.get(), 0, 0, 1500, 1600), 875 + 500 + 100);
+  EXPECT_EQ(game->moves_searched, 0u);
+}
+
+TEST(Quiescence, DepthLimitStandsEvenBelowAlpha)
+{
+  game_ptr game = new_game("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
+  prepare_search(game.get());
+  EXPECT_EQ(quiescence(game.get(), 20, -160, 1500, 1600), 875);
+  EXPECT_EQ(quiescence(game.get(), 19, -152, 1500, 1600), 1475);
+}
+
+TEST(Quiescence, InCheckEveryEvasionCountsAndMateIsNotScored)
+{
+  // Black is mated: the quiescence search leaves mates to the full search.
+  game_ptr game = new_game(mated);
+  prepare_search(game.get());
+  EXPECT_EQ(quiescence(game.get(), 3, 0, -500, 500), -500);
+  // In check with one evasion that loses the rook: searched, not stood on.
+  game = new_game("4k3/8/8/8/8/8/3q4/R3K3 w - - 0 1");
+  prepare_search(game.get());
+  const int stand = material(game.get());
+  const int score = quiescence(game.get(), 0, 0, -16000, 16000);
+  EXPECT_NE(score, stand);
+  EXPECT_GT(game->moves_searched, 0u);
+}
+
+// Long capture and check sequences near the end of the ply tables must not
+// write past them: the fields that follow each table keep their values.
+TEST(Quiescence, DeepLinesStayInsideThePlyTables)
+{
+  const char *fen = "r1b1k2r/pp1n1ppp/2pbpq2/3pN3/2PPn3/2NBPQ2/PP3PPP/R1B1K2R w KQkq - 0 1";
+  for (int depth = 59; depth <= 78; depth++) {
+    game_ptr game = new_game(fen);
+    prepare_search(game.get());
+    game->length_of_variation[0] = 777;
+    game->quiescence_depth_of_variation[0] = 888;
+    game->best_move[0] = 999;
+    quiescence(game.get(), depth, 0, -16000, 16000);
+    EXPECT_EQ(game->length_of_variation[0], 777) << depth;
+    EXPECT_EQ(game->quiescence_depth_of_variation[0], 888) << depth;
+    EXPECT_EQ(game->best_move[0], 999u) << depth;
+    for (int p = 1; p < MAX_PLY; p++) EXPECT_LE(game->length_of_variation[p], MAX_PLY) << depth;
+  }
+}
+
+TEST(Search, DeepestFullWidthNodeIsEvaluated)
+{
+  game_ptr game = new_game("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
+  prepare_search(game.get());
+  EXPECT_EQ(alphabeta(game.get(), 60, 80, -16000, 16000), 875);
+  EXPECT_EQ(game->moves_searched, 0u);
+}
+
+}  // namespace
