@@ -15,10 +15,14 @@ void insert_pv_in_transposition_table(gamestate_t *game, int score)
     int depth, stored_score;
     unsigned flags;
     move_t stored_move;
+    // The position after i moves is the search's ply index i - 1; mate
+    // scores are stored relative to it, as the search itself would store
+    // them. The root position keeps the root's own form.
+    const int ply = i > 0 ? i - 1 : 0;
     // Captures are left out: they are found first in any case.
     if (!retrieve_table(game->transposition_table, game->board->hash, &depth, &stored_score, &flags, &stored_move) &&
         !is_capture_move(move))
-      store_table_entry(game->transposition_table, game->board->hash, length - i, score_to_hashtable(s, i),
+      store_table_entry(game->transposition_table, game->board->hash, length - i, score_to_hashtable(s, ply),
                         HASH_TYPE_EXACT, move);
     s = -s;
     playmove(game, move);
