@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,6 +40,15 @@ std::vector<std::string> captured_lines()
     pos = end + 1;
   }
   return lines;
+}
+
+// text is prefix, a decimal number, then suffix.
+bool matches_with_number(const std::string &text, const std::string &prefix, const std::string &suffix)
+{
+  if (text.size() <= prefix.size() + suffix.size()) return false;
+  if (text.compare(0, prefix.size(), prefix) || !text.ends_with(suffix)) return false;
+  std::string middle = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+  return middle.find_first_not_of("0123456789") == std::string::npos;
 }
 
 move_t last_move_played(const gamestate_t *game) { return game->move_list[game->moves_played - 1]; }
@@ -387,11 +395,9 @@ TEST_F(OutputTest, UciLines)
   std::vector<std::string> lines = captured_lines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "info currmove e2e4");
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex("info depth 1 score cp 17 nodes 5000 time [0-9]+ hashfull 1")))
-      << lines[1];
+  EXPECT_TRUE(matches_with_number(lines[1], "info depth 1 score cp 17 nodes 5000 time ", " hashfull 1")) << lines[1];
   EXPECT_EQ(lines[2], "info nps 5000000");
-  EXPECT_TRUE(std::regex_match(lines[3],
-                               std::regex("info depth 4 score cp -12 nodes 5000 time [0-9]+ hashfull 1 pv e2e4 e7e5 ")))
+  EXPECT_TRUE(matches_with_number(lines[3], "info depth 4 score cp -12 nodes 5000 time ", " hashfull 1 pv e2e4 e7e5 "))
       << lines[3];
 }
 
