@@ -17,26 +17,50 @@ inline void add_move(movelist_t *ml, move_t move)
   if (ml->num_moves < MAX_MOVES) ml->move[ml->num_moves++] = move;
 }
 
+// The type of the man on an occupied square (PAWN when none of the others).
+inline int captured_type(const board_t *board, int to)
+{
+  return static_cast<int>(((board->bbp[KNIGHT] >> to) & 1) * KNIGHT + ((board->bbp[BISHOP] >> to) & 1) * BISHOP +
+                          ((board->bbp[ROOK] >> to) & 1) * ROOK + ((board->bbp[QUEEN] >> to) & 1) * QUEEN +
+                          ((board->bbp[KING] >> to) & 1) * KING);
+}
+
 inline move_t capture_of(const board_t *board, move_t move, int to)
 {
-  return set_captured_piece(set_capture_flag(move), get_piece(board, to));
+  return set_capture_flag(move) | move_t(captured_type(board, to)) << 28;
 }
+
+// No piece has more than 27 moves, so with this much room left a whole
+// piece's moves are written without checking each one.
+const int PIECE_BATCH = 28;
 
 // Quiet moves first, then captures, each from the highest destination down.
 inline void add_piece_moves(movelist_t *ml, const board_t *board, piece_t piece, int from, bitboard_t attacks,
                             bitboard_t enemy)
 {
   bitboard_t quiet = attacks & ~enemy, captures = attacks & enemy;
+  move_t base = encode_normal_move(piece, from, 0);
+  const move_t to_fields = (1u << 6) | (1u << 16);  // destination and special square
+  if (MAX_MOVES - ml->num_moves < PIECE_BATCH) {
+    for (; quiet; quiet ^= square_bitboards[bitscan64(quiet)]) add_move(ml, base | bitscan64(quiet) * to_fields);
+    for (; captures; captures ^= square_bitboards[bitscan64(captures)]) {
+      int to = bitscan64(captures);
+      add_move(ml, capture_of(board, base | to * to_fields, to));
+    }
+    return;
+  }
+  move_t *out = ml->move + ml->num_moves;
   while (quiet) {
     int to = bitscan64(quiet);
     quiet ^= square_bitboards[to];
-    add_move(ml, encode_normal_move(piece, from, to));
+    *out++ = base | to * to_fields;
   }
   while (captures) {
     int to = bitscan64(captures);
     captures ^= square_bitboards[to];
-    add_move(ml, capture_of(board, encode_normal_move(piece, from, to), to));
+    *out++ = capture_of(board, base | to * to_fields, to);
   }
+  ml->num_moves = static_cast<int>(out - ml->move);
 }
 
 inline void add_promotions(movelist_t *ml, const board_t *board, uint8_t player, int from, int to,
@@ -63,12 +87,22 @@ inline void add_pawn_moves(movelist_t *ml, const board_t *board, uint8_t player,
       add_promotions(ml, board, player, to - delta, to, allowed, capture);
     }
   }
+  if (MAX_MOVES - ml->num_moves < PIECE_BATCH) {
+    for (; targets; targets ^= square_bitboards[bitscan64(targets)]) {
+      int to = bitscan64(targets);
+      move_t move = encode_normal_move(pawn, to - delta, to);
+      add_move(ml, capture ? capture_of(board, move, to) : move);
+    }
+    return;
+  }
+  move_t *out = ml->move + ml->num_moves;
   while (targets) {
     int to = bitscan64(targets);
     targets ^= square_bitboards[to];
     move_t move = encode_normal_move(pawn, to - delta, to);
-    add_move(ml, capture ? capture_of(board, move, to) : move);
+    *out++ = capture ? capture_of(board, move, to) : move;
   }
+  ml->num_moves = static_cast<int>(out - ml->move);
 }
 
 // The en-passant square recorded with a double push: only when an enemy
