@@ -121,10 +121,10 @@ uint64_t legal_perft(gamestate_t *game, int depth, int root)
 {
   if (abort_search) return 0;
   if (depth == 0) return 1;
+  // The last ply is counted, not played.
+  if (root <= 0 && depth == 1) return count_legal_moves(game->board, game->side_to_move);
   movelist_t ml;
   generate_legal_moves(&ml, game->board, game->side_to_move);
-  // The last ply is counted, not played.
-  if (root <= 0 && depth == 1) return ml.num_moves;
 
   uint64_t total = 0;
   for (int n = 0; n < ml.num_moves; n++) {
