@@ -9,6 +9,7 @@
 #include "hash/hashtable.h"
 #include "inline/game.h"
 #include "movegen.h"
+#include "search/clock_poll.h"
 #include "search/move_order.h"
 #include "search/principal_variation.h"
 
@@ -47,7 +48,7 @@ int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta)
     best_score = static_score;
   }
 
-  game->positions_evaluated++;
+  count_evaluated_position(game);
   movelist_t movelist;
   generate_quiescence_moves(&movelist, game->board, me);
   // Mates are left to the full-width search; here a lack of moves is quiet.

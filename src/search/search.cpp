@@ -10,6 +10,7 @@
 #include "hash/hashtable.h"
 #include "inline/game.h"
 #include "movegen.h"
+#include "search/clock_poll.h"
 #include "search/draw.h"
 #include "search/history.h"
 #include "search/killer.h"
@@ -29,7 +30,6 @@ constexpr int FIRST_MOVE_SCORE = 16000;
 // Table entries written after this many reversible half-moves may hide a
 // fifty-move draw that the probing line would reach.
 constexpr int FIFTY_MOVE_TABLE_LIMIT = 80;
-constexpr uint64_t CLOCK_POLL_MASK = 32767;
 
 constexpr int razor_margins[5] = {0, 320, 640, 960, 1280};
 // The depth, in plies, to which a futile move is reduced.
@@ -120,8 +120,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
 
   if (game->max_nodes && game->moves_searched >= game->max_nodes) abort_search = true;
   if (game->check_keyboard && game->check_keyboard(game)) abort_search = true;
-  if (game->check_clock && (game->positions_evaluated & CLOCK_POLL_MASK) == 0 && game->check_clock(game))
-    abort_search = true;
+  poll_clock(game);
   if (search_must_stop(game)) return 0;
 
   const uint64_t key = game->board->hash;
@@ -150,7 +149,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   if (draft < PLY && !in_check) return quiescence(game, depth, 0, alpha, beta);
 
   int best_score = WORST_SCORE;
-  game->positions_evaluated++;
+  count_evaluated_position(game);
   const move_t prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
   const move_t my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
 
