@@ -3,6 +3,9 @@
 // delta pruning, the quiescence depth limit, stopping, and the ply tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "evaluate.h"
 #include "hash/hashtable.h"
 #include "search/search.h"
@@ -241,6 +244,30 @@ TEST(Search, StoppedSearchReturnsZeroAndStoresNothing)
   EXPECT_TRUE(abort_search);
   EXPECT_FALSE(stored(game.get()));
   abort_search = false;
+}
+
+std::vector<uint64_t> clock_readings;
+bool record_clock_reading(const gamestate_t *game)
+{
+  clock_readings.push_back(game->positions_evaluated);
+  return false;
+}
+
+TEST(Search, ClockIsAskedOnEvery32768thEvaluatedPosition)
+{
+  game_ptr game = new_game("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  game->check_clock = record_clock_reading;
+  // Deep enough for a few multiples, whatever the evaluation makes of it.
+  for (int plies = 5; plies <= 12; plies++) {
+    prepare_search(game.get());
+    clock_readings.clear();
+    alphabeta(game.get(), 0, plies * 8, -16000, 16000);
+    if (game->positions_evaluated > 4 * 32768u) break;
+  }
+  const uint64_t evaluated = game->positions_evaluated;
+  ASSERT_GT(evaluated, 4 * 32768u);
+  for (uint64_t multiple = 32768; multiple <= evaluated; multiple += 32768)
+    EXPECT_NE(std::find(clock_readings.begin(), clock_readings.end(), multiple), clock_readings.end()) << multiple;
 }
 
 TEST(Search, SearchFindsTheWinningCapture)
