@@ -1,5 +1,5 @@
-"""test benchmark 6" searches the sixteen benchmark positions: sixteen
-progress dots, then the summary lines. With one search thread the node
+"""The command "test benchmark 6" searches the sixteen benchmark positions:
+sixteen progress dots, then the summary lines. With one search thread the node
 total is the same on every run and in both builds (the other build is
 looked for next to the one under test)."""
 
