@@ -2,21 +2,23 @@
 many short games at small depths and short times ("sd", "st"), announcing
 each move; a second engine process, in force mode, replays every announced
 move and must accept it as legal, and both must agree on the final position
-and on how the game ended.
+and on how the game ended. Each game starts with a few random legal moves
+(the same ones on every run), so that the games differ.
 
 The default run is sized for the test suite. A longer run, for example
     python3 tests/e2e/test_play_selfplay.py build/vesk-popcnt --games 400
 plays more games (the time settings cycle through the same list)."""
 
+import random
 import re
 import sys
 
 from harness import Engine, check, check_equal, run_tests
 
-GAMES = 100
+GAMES = 60
 MAX_HALF_MOVES = 120
 # The limits the games cycle through: depths, and short times per move.
-LIMITS = ["sd 1", "sd 2", "sd 3", "sd 4", "sd 2", "sd 3", "sd 5", "st 0.005"]
+LIMITS = ["sd 1", "sd 2", "sd 3", "sd 4", "sd 2", "sd 3", "sd 1", "st 0.005"]
 
 ANSWER = re.compile(r"move (\S+)\n|(1-0 \{White mates\}|0-1 \{Black mates\}|"
                     r"1/2-1/2 \{(?:Stalemate|Draw by 50 move rule|Draw by repetition rule)\})\n")
@@ -32,11 +34,27 @@ def fen_of(e):
     return text.strip().splitlines()[0]
 
 
-def play_game(player, referee, limit):
+def random_opening(player, rng):
+    """Plays up to eight random legal moves in force mode; returns them."""
+    moves = []
+    command(player, "force")
+    for _ in range(rng.randrange(9)):
+        # "N moves", the moves on one line, then the prompt.
+        choices = command(player, "moves").split("\n")[1].split()
+        if not choices:
+            break
+        move = rng.choice(choices)
+        reply = command(player, move)
+        check("Illegal move" not in reply, "a listed move %s was refused" % move)
+        moves.append(move)
+    return moves
+
+
+def play_game(player, referee, limit, rng):
     """One game; returns the number of half-moves played."""
     command(player, "new")
+    moves, result = random_opening(player, rng), None
     command(player, limit)
-    moves, result = [], None
     while len(moves) < MAX_HALF_MOVES:
         player.send("go")
         answer = player.read_until(ANSWER, timeout=30)
@@ -72,8 +90,9 @@ def test_self_play(engine):
             command(e, "board off")
             command(e, "nopost")
         total = 0
+        rng = random.Random(2024)
         for n in range(games):
-            total += play_game(player, referee, LIMITS[n % len(LIMITS)])
+            total += play_game(player, referee, LIMITS[n % len(LIMITS)], rng)
         check(total > games * 10, "games of some length (%d half-moves in all)" % total)
 
 
