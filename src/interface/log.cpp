@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,25 @@ char message_buffer[65536];
 // Did the last text written by log_xboard_output end a line? A text that
 // follows one starts a new "> " line in the log.
 bool last_output_ended_line = true;
+
+// Formats into the message buffer. A text too long for it is cut, but a
+// line end that closed it is kept, so that what an interface reads next
+// starts on a line of its own.
+void format_message(const char *format, va_list ap)
+{
+  va_list again;
+  va_copy(again, ap);
+  int length = std::vsnprintf(message_buffer, sizeof message_buffer, format, ap);
+  if (length >= static_cast<int>(sizeof message_buffer)) {
+    char *whole = static_cast<char *>(std::malloc(static_cast<size_t>(length) + 1));
+    if (whole) {
+      std::vsnprintf(whole, static_cast<size_t>(length) + 1, format, again);
+      if (whole[length - 1] == '\n') message_buffer[sizeof message_buffer - 2] = '\n';
+      std::free(whole);
+    }
+  }
+  va_end(again);
+}
 
 }  // namespace
 
@@ -30,7 +50,7 @@ void log_xboard_output(const char *format, ...)
 {
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(message_buffer, sizeof message_buffer, format, ap);
+  format_message(format, ap);
   va_end(ap);
   if (log_file) {
     if (last_output_ended_line) std::fputs("> ", log_file);
@@ -46,7 +66,7 @@ void log_engine_output(const char *format, ...)
   if (!log_file) return;
   va_list ap;
   va_start(ap, format);
-  std::vsnprintf(message_buffer, sizeof message_buffer, format, ap);
+  format_message(format, ap);
   va_end(ap);
   std::fprintf(log_file, "  %s", message_buffer);
   std::fflush(log_file);
