@@ -3,92 +3,9 @@ import os
 import re
 import tempfile
 
-from harness import Engine, check, check_equal, run_engine, run_tests
+from harness import Engine, bitboard_text, board_text, check, check_equal, run_engine, run_tests
 
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
-ESC = "\x1b"
-
-
-def squares_of(fen):
-    """{square index: piece letter} of a FEN's placement (a1 = 0)."""
-    board = {}
-    for row, text in enumerate(fen.split()[0].split("/")):
-        file = 0
-        for c in text:
-            if c.isdigit():
-                file += int(c)
-            else:
-                board[(7 - row) * 8 + file] = c
-                file += 1
-    return board
-
-
-def board_text(fen, colour=False, unicode=False):
-    """The board print of a position, built from the rules of the display."""
-    board = squares_of(fen)
-    outline = dict(zip("KQRBNP", "\u2654\u2655\u2656\u2657\u2658\u2659"))
-    filled = dict(zip("KQRBNP", "\u265a\u265b\u265c\u265d\u265e\u265f"))
-
-    def glyph(c):
-        if not unicode:
-            return c
-        if colour or c.islower():
-            return filled[c.upper()]
-        return outline[c]
-
-    text = ""
-    if colour:
-        for rank in range(7, -1, -1):
-            text += "%2d" % (rank + 1) + ESC + "[1m"
-            for file in range(8):
-                sq = rank * 8 + file
-                text += ESC + ("[41m" if (rank + file) % 2 == 0 else "[43m")
-                if sq in board:
-                    c = board[sq]
-                    text += ESC + ("[37m" if c.isupper() else "[30m") + glyph(c) + " "
-                else:
-                    text += "  "
-            text += ESC + "[0m\n"
-        return text + "  " + "".join("%s " % f for f in "abcdefgh") + "\n"
-    line = "+--+--+--+--+--+--+--+--+\n"
-    text = line
-    for rank in range(7, -1, -1):
-        for file in range(8):
-            sq = rank * 8 + file
-            if sq in board:
-                text += "|" + glyph(board[sq]) + " "
-            else:
-                text += "|" + ("+ " if (rank + file) % 2 == 0 else "  ")
-        text += "|\n" + line
-    return text
-
-
-def bitboard_text(fen):
-    """The bitboard dump of a position as the FEN reader sets it up."""
-    board = squares_of(fen)
-    fields = fen.split()
-    castling = fields[2] if len(fields) > 2 else "-"
-    ep = fields[3] if len(fields) > 3 and fields[3][0].isalpha() else None
-    init = {sq for sq, c in board.items() if c.upper() not in "RK"}
-    rights = {"K": (4, 7), "Q": (0, 4), "k": (60, 63), "q": (56, 60)}
-    for c in castling:
-        init.update(rights.get(c, ()))
-
-    def row(squares, rank):
-        return "".join("1" if rank * 8 + f in squares else "." for f in range(8))
-
-    white = {sq for sq, c in board.items() if c.isupper()}
-    black = {sq for sq, c in board.items() if c.islower()}
-    text = "White pieces\tBlack pieces\tUnmoved pieces\tFlipped \tRotated+\tRotated-\n"
-    for rank in range(7, -1, -1):
-        text += "\t".join([row(white, rank), row(black, rank), row(init, rank)] + ["........"] * 3) + "\n"
-    text += "\nPawns     Knights   Bishops   Rooks     Queens    Kings      e.p.\n"
-    eps = {"abcdefgh".index(ep[0]) + 8 * (int(ep[1]) - 1)} if ep else set()
-    for rank in range(7, -1, -1):
-        for kind in "PNBRQK":
-            text += row({sq for sq, c in board.items() if c.upper() == kind}, rank) + "  "
-        text += row(eps, rank) + "\n"
-    return text
 
 
 def console(engine):
