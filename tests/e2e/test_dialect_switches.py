@@ -102,9 +102,9 @@ def test_thread_count_is_reported_with_the_board(engine):
         check(re.match(r"Started \d+ threads\n\+--", e.read_until_prompt()) is not None,
               "reported while the board is shown")
         e.send("board off")
+        e.read_until_prompt()
         e.send("cores 1")
-        e.send("fen")
-        check(e.read_until_prompt().startswith("#0w>#0w>" + START), "no report without the board")
+        check_equal(e.read_until_prompt(), "#0w>", "no report without the board")
         e.send("xboard")
         e.read_line()
         e.send("threads 1")
