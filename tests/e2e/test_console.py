@@ -205,6 +205,16 @@ def test_long_lines_are_read_in_pieces(engine):
         check(e.read_until_prompt().startswith(START), "the loop goes on")
 
 
+def test_evaluation_commands(engine):
+    with console(engine) as e:
+        e.send("eval")
+        check(re.fullmatch(r"Static evaluation: -?\d+\n#0w>", e.read_until_prompt()) is not None, "eval")
+        e.send("seteval NO_SUCH_TERM = 5")
+        check_equal(e.read_until_prompt(), "Unknown evaluation parameter: NO_SUCH_TERM\n#0w>", "unknown name")
+        e.send("seteval without an equals sign")
+        check_equal(e.read_until_prompt(), "#0w>", "a line without = is ignored")
+
+
 def test_unclaimed_words_are_moves(engine):
     with console(engine) as e:
         for line in ("isready", "stop", "pause", "e5", "Qd4"):

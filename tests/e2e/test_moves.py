@@ -113,6 +113,16 @@ def test_game_end_is_announced(engine):
             check_equal(e.read_line(), result, "result in " + fen)
 
 
+def test_node_rate_without_time_per_move_is_warned(engine):
+    warning = "telluser Warning: specifying NPS without fixed time per move is not implemented"
+    with quiet_console(engine) as e:
+        e.send_lines(["nps 100000", "setboard " + ONE_REPLY, "go"])
+        check_equal(e.read_line(), warning, "node rate alone")
+        check_equal(e.read_line(), "move Ka7", "the engine still moves")
+        e.send_lines(["st 1", "force", "setboard " + ONE_REPLY, "go"])
+        check_equal(e.read_line(), "move Ka7", "node rate with a time per move")
+
+
 def test_hint_without_ponder_move_prints_nothing(engine):
     with quiet_console(engine) as e:
         e.send("hint")
