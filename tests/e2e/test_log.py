@@ -3,18 +3,21 @@ game starts, written as they happen."""
 import os
 import tempfile
 
-from harness import bitboard_text, check, check_equal, run_engine, run_tests
+from harness import Engine, bitboard_text, check, check_equal, run_engine, run_tests
 
 ONE_REPLY = "k7/8/2K5/8/8/8/8/1R6 b - - 0 1"
 
 
 def test_log_records_a_session(engine):
     session = ["xboard", "nopost", "new", "ping 7", "force", "e2e4", "setboard " + ONE_REPLY, "e9e9",
-               "setboard 8/8/8/8/8/8/8/8 w - -", "go", "quit"]
+               "setboard 8/8/8/8/8/8/8/8 w - -", "go"]
     with tempfile.TemporaryDirectory() as where:
         name = os.path.join(where, "session.log")
-        out, err, status = run_engine(engine, session, args=["-log", name])
-        check_equal(status, 0, "status")
+        # Lines that arrive while the engine thinks are its own business:
+        # "quit" waits for the move.
+        with Engine(engine, args=["-log", name]) as e:
+            e.send_lines(session)
+            out = e.read_until("move a8a7\n")
         with open(name) as f:
             log = f.read()
     expected = ("< xboard\n"

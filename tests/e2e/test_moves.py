@@ -93,8 +93,7 @@ def test_any_line_with_go_starts_the_engine(engine):
 
 def test_engine_answers_as_black_and_force_stops_it(engine):
     with quiet_console(engine) as e:
-        e.send("new")
-        e.send("e4")
+        e.send_lines(["new", "sd 3", "e4"])
         line = e.read_line()
         check(re.fullmatch(r"move [NBRQK]?[a-h]?x?[a-h][1-8]", line) is not None, "the engine replies: " + line)
         e.send_lines(["force", "undo", "e5", "Nf3", "fen"])
