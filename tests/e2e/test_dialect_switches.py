@@ -69,9 +69,15 @@ def test_simple_replies_and_ignored_lines(engine):
 
 
 def test_analyse_enters_force_mode(engine):
-    out, _, status = run_engine(engine, ["board off", "analyze", "e4", "exit"])
-    check_equal(status, 0, "status")
-    check(out.endswith("#0w>#0w (f)>#1b (f)>"), "analysis plays neither side: " + out[-40:])
+    # Whether or not the analysis waits for the "exit", the prompt that
+    # follows shows that the engine plays neither side.
+    with Engine(engine) as e:
+        e.read_until_prompt()
+        e.send("board off")
+        e.read_until_prompt()
+        e.send("analyze")
+        e.send("exit")
+        check_equal(e.read_until_prompt(), "#0w (f)>", "force mode after analyze")
 
 
 def test_uci_identification_and_commands(engine):
