@@ -18,9 +18,6 @@ piece_square_hash_table_t *create_piece_hash_table(size_t nelem)
     return nullptr;
   }
   table->number_of_elements = nelem;
-  // A zero lock would match the keys below 256, among them the key 0 of
-  // every pawnless position, and hand out a table that was never built.
-  for (size_t i = 0; i < nelem + 2; i++) table->data[i].lock = unused_piece_table_lock;
   return table;
 }
 
@@ -34,7 +31,7 @@ void destroy_piece_hash_table(piece_square_hash_table_t *table)
 piece_square_table_t *query_piece_table_entry(const piece_square_hash_table_t *table, uint64_t key)
 {
   if (!table) return nullptr;
-  const uint64_t lock = get_lock(key);
+  const uint64_t lock = get_entry_lock(key);
   piece_square_table_t *entry = &table->data[key & (table->number_of_elements - 1)];
   if (entry[0].lock == lock) return &entry[0];
   if (entry[1].lock == lock) return &entry[1];
@@ -44,7 +41,7 @@ piece_square_table_t *query_piece_table_entry(const piece_square_hash_table_t *t
 piece_square_table_t *get_free_piece_table_entry(piece_square_hash_table_t *table, uint64_t key)
 {
   if (!table) return nullptr;
-  const uint64_t lock = get_lock(key);
+  const uint64_t lock = get_entry_lock(key);
   piece_square_table_t *entry = &table->data[key & (table->number_of_elements - 1)];
   if (entry[0].lock != lock && entry[1].lock == lock) {
     piece_square_table_t swap;

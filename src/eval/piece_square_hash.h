@@ -11,8 +11,11 @@
 // The lock of a key: its top 56 bits, so the lock's own top byte is 0.
 inline uint64_t get_lock(uint64_t key) { return key >> 8; }
 
-// Never-written entries carry this lock, which no key produces.
-inline constexpr uint64_t unused_piece_table_lock = ~uint64_t(0);
+// An entry stores its key's lock with this mark in the free top byte, so
+// that a zero-filled, never-written entry matches no key at all (not even
+// the key 0 of every pawnless position).
+inline constexpr uint64_t written_entry_mark = uint64_t(1) << 63;
+inline uint64_t get_entry_lock(uint64_t key) { return get_lock(key) | written_entry_mark; }
 
 piece_square_table_t *query_piece_table_entry(const piece_square_hash_table_t *table, uint64_t key);
 

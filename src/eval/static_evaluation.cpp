@@ -8,6 +8,7 @@
 #include "eval/passed_pawns.h"
 #include "eval/pawn_structure.h"
 #include "eval/piece_terms.h"
+#include "eval/static_evaluation.h"
 #include "game.h"
 #include "movegen.h"
 
@@ -175,6 +176,58 @@ int drawish_material(const eval_state_t *st, int ev)
 
 }  // namespace
 
+int evaluate_general_terms(gamestate_t *game, uint8_t side_to_move, eval_state_t *st, const pawn_structure_t **pawns,
+                           bool *decided)
+{
+  const board_t *board = game->board;
+  std::memset(&st->ei.attack, 0, sizeof st->ei.attack);
+  if (game->pawn_structure) prefetch_pawntable(game->pawn_structure, board->pawn_hash);
+  st->side_to_move = side_to_move >> 7;
+
+  count_material(board, st);
+  for (int side = 0; side < 2; side++) {
+    const bitboard_t king = board->bbp[KING] & board->bbc[side];
+    st->king_square[side] = king ? bitscan64(king) : 0;
+  }
+  st->psq = 0;
+  *pawns = nullptr;
+  *decided = false;
+
+  int ev = 0;
+  const bool bare_king = (st->pieces[0] == 0 && st->pawns[0] == 0) || (st->pieces[1] == 0 && st->pawns[1] == 0);
+  if (bare_king && evaluate_lone_king(board, st, &ev)) {
+    *decided = true;
+    return ev;
+  }
+
+  ev = material_balance(board, st);
+  ev += castling_state(board, game->root_board ? game->root_board : board);
+
+  *pawns = evaluate_pawn_structure(game);
+  ev += pawn_structure_terms(board, *pawns, st);
+
+  attack_t *attack = &st->ei.attack;
+  attack->attacks[0][PAWN] = white_pawn_attacks(board->bbp[PAWN] & board->bbc[0]);
+  attack->attacks[1][PAWN] = black_pawn_attacks(board->bbp[PAWN] & board->bbc[1]);
+
+  st->psq = evaluate_rooks(game, *pawns, st->king_square, attack);
+  st->psq += evaluate_knights(game, *pawns, st->king_square, attack);
+  st->psq += evaluate_bishops(game, *pawns, st->king_square, attack);
+  st->psq += evaluate_queens(game, *pawns, st->king_square, attack);
+  st->psq += evaluate_passed_pawns(game, *pawns, st->king_square, st->side_to_move, st->majors, st->minors, attack);
+  st->psq += evaluate_king(game, *pawns, st->king_square, st->majors, st->minors, &st->ei);
+  ev += st->psq;
+
+  for (int side = 0; side < 2; side++) {
+    attack->all_attacks[side] = 0;
+    for (int type = PAWN; type <= KING; type++) attack->all_attacks[side] |= attack->attacks[side][type];
+  }
+
+  ev += hanging_pieces(board, attack);
+  ev += square_control(attack);
+  return ev;
+}
+
 int static_evaluation(gamestate_t *game, uint8_t side_to_move, int, int)
 {
   const board_t *board = game->board;
@@ -182,50 +235,10 @@ int static_evaluation(gamestate_t *game, uint8_t side_to_move, int, int)
   if (query_eval_table_entry(game->eval_hash, board->hash, &cached)) return cached;
 
   eval_state_t st;
-  std::memset(&st.ei.attack, 0, sizeof st.ei.attack);
-  if (game->pawn_structure) prefetch_pawntable(game->pawn_structure, board->pawn_hash);
-  st.side_to_move = side_to_move >> 7;
-  const int sign = 1 - 2 * st.side_to_move;
-
-  count_material(board, &st);
-  for (int side = 0; side < 2; side++) {
-    const bitboard_t king = board->bbp[KING] & board->bbc[side];
-    st.king_square[side] = king ? bitscan64(king) : 0;
-  }
-  st.psq = 0;
-
-  int ev = 0;
-  const pawn_structure_t *pawns = nullptr;
-  const bool bare_king = (st.pieces[0] == 0 && st.pawns[0] == 0) || (st.pieces[1] == 0 && st.pawns[1] == 0);
-  if (!bare_king || !evaluate_lone_king(board, &st, &ev)) {
-    ev = material_balance(board, &st);
-    ev += castling_state(board, game->root_board ? game->root_board : board);
-
-    pawns = evaluate_pawn_structure(game);
-    ev += pawn_structure_terms(board, pawns, &st);
-
-    attack_t *attack = &st.ei.attack;
-    attack->attacks[0][PAWN] = white_pawn_attacks(board->bbp[PAWN] & board->bbc[0]);
-    attack->attacks[1][PAWN] = black_pawn_attacks(board->bbp[PAWN] & board->bbc[1]);
-
-    st.psq = evaluate_rooks(game, pawns, st.king_square, attack);
-    st.psq += evaluate_knights(game, pawns, st.king_square, attack);
-    st.psq += evaluate_bishops(game, pawns, st.king_square, attack);
-    st.psq += evaluate_queens(game, pawns, st.king_square, attack);
-    st.psq += evaluate_passed_pawns(game, pawns, st.king_square, st.side_to_move, st.majors, st.minors, attack);
-    st.psq += evaluate_king(game, pawns, st.king_square, st.majors, st.minors, &st.ei);
-    ev += st.psq;
-
-    for (int side = 0; side < 2; side++) {
-      attack->all_attacks[side] = 0;
-      for (int type = PAWN; type <= KING; type++) attack->all_attacks[side] |= attack->attacks[side][type];
-    }
-
-    ev += hanging_pieces(board, attack);
-    ev += square_control(attack);
-
-    if (!evaluate_special_endings(board, &st, &ev)) ev = drawish_material(&st, ev);
-  }
+  const pawn_structure_t *pawns;
+  bool decided;
+  int ev = evaluate_general_terms(game, side_to_move, &st, &pawns, &decided);
+  if (!decided && !evaluate_special_endings(board, &st, &ev)) ev = drawish_material(&st, ev);
 
   // Nearing the fifty-move rule the advantage fades away.
   if (game->moves_played > 0) {
@@ -233,7 +246,7 @@ int static_evaluation(gamestate_t *game, uint8_t side_to_move, int, int)
     if (f > 80) ev = f < 101 ? ev * (101 - f) / 20 : 0;
   }
 
-  ev *= sign;
+  ev *= 1 - 2 * st.side_to_move;
   store_eval_hash_entry(game->eval_hash, board->hash, static_cast<int16_t>(ev));
   // Without passed pawns and special endings nothing depends on the side
   // to move: the same position with the other side to move is known too.
