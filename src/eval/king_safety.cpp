@@ -28,6 +28,8 @@ bitboard_t rank_in_front(int rank, int file)
   return board_rank[rank] & files;
 }
 
+}  // namespace
+
 int pawn_shelter_penalty(const board_t *board, const pawn_structure_t *pawns, int side, int king)
 {
   const int enemy = side ^ 1;
@@ -103,8 +105,6 @@ int king_attack_penalty(const board_t *board, const pawn_structure_t *pawns, con
   const bool enemy_queen = board->bbp[QUEEN] & board->bbc[enemy];
   return king_safety_penalty[counter] * weight / (enemy_queen ? 64 : 128);
 }
-
-}  // namespace
 
 void build_king_table(int8_t data[2][64], int phase, const int piece_count[2][6])
 {

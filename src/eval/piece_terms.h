@@ -27,6 +27,13 @@ void build_rook_table(int8_t data[2][64], const board_t *board, const pawn_struc
                       const int king_square[2]);
 void build_king_table(int8_t data[2][64], int phase, const int piece_count[2][6]);
 
+// The two king-safety terms of side, before their scaling by the phase:
+// the pawn shield (files and diagonals open in front of the king) and the
+// attack on the king's zone with the given weight.
+int pawn_shelter_penalty(const board_t *board, const pawn_structure_t *pawns, int side, int king);
+int king_attack_penalty(const board_t *board, const pawn_structure_t *pawns, const attack_t *attack, int side,
+                        int king, int weight);
+
 // Table entries are bytes, and additions to them wrap.
 inline void add_to_entry(int8_t &entry, int value) { entry = static_cast<int8_t>(entry + value); }
 
