@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // Index of the most significant set bit; undefined for 0.
-inline int bitscan64(uint64_t bb) { return 63 - __builtin_clzll(bb); }
+inline int bitscan64(uint64_t bb) { return 63 ^ __builtin_clzll(bb); }
 
 // Index of the least significant set bit; undefined for 0.
 inline int forward_bitscan64(uint64_t bb) { return __builtin_ctzll(bb); }

@@ -117,6 +117,8 @@ void generate_moves(movelist_t *movelist, const board_t *board, uint8_t player);
 void generate_legal_moves(movelist_t *movelist, const board_t *board, uint8_t player);
 void generate_legal_moves_mask(movelist_t *movelist, const board_t *board, bitboard_t source_mask,
                                bitboard_t destination_mask, uint8_t colour, uint16_t allowed_promotion_pieces);
+// The number of legal moves, counted without listing them.
+int count_legal_moves(const board_t *board, uint8_t player);
 void generate_quiescence_moves(movelist_t *movelist, const board_t *board, uint8_t colour);
 void generate_legal_quiescence_moves(movelist_t *movelist, const board_t *board, uint8_t colour);
 void generate_checking_moves(movelist_t *movelist, const board_t *board, uint8_t side_to_move,

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "game.h"
-#include "movegen.h"
+#include "../game.h"
+#include "../movegen.h"
 
 inline bool player_in_check(const gamestate_t *game, uint8_t side)
 {

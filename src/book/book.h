@@ -4,16 +4,8 @@
 #include <cstdint>
 
 #include "board.h"
+#include "pg_book/pg_book.h"
 
-struct polyglot_book_t;
-
-// One decoded book entry; released by the caller with free_book_move.
-struct polyglot_position_t {
-  uint64_t key;
-  uint16_t move;
-  uint16_t weight;
-  uint32_t learn;
-};
 typedef polyglot_position_t opening_position_t;
 
 struct book_t {
@@ -21,8 +13,14 @@ struct book_t {
   polyglot_book_t *pg;
 };
 
+// Null for a null name or a file that cannot be opened; prints nothing.
 book_t *open_opening_book(const char *filename);
 void close_opening_book(book_t *book);
+// Entries of one position in file order: the first, then the next until null.
+// Each entry is the caller's to release with free_book_move.
 opening_position_t *get_book_move(book_t *book, const board_t *board, uint8_t side_to_move);
 opening_position_t *get_next_book_move(book_t *book);
 void free_book_move(opening_position_t *entry);
+// Makes the next get_book_move start at the position's first entry, even
+// for the position asked for just before.
+void rewind_opening_book(book_t *book);

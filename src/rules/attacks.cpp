@@ -7,9 +7,10 @@ bool square_is_attacked(const board_t *board, bitboard_t mask, int square, uint8
   bitboard_t pieces = mask & board->bbc[side];
   bitboard_t occ = get_occupied(board);
 
-  bitboard_t rooks = pieces & get_rook_movers(board);
+  // Sliders are looked up only when one stands on a line through the square.
+  bitboard_t rooks = pieces & get_rook_movers(board) & orth[square];
   if (rooks && (get_orth_attack_bitboard(square, occ) & rooks)) return true;
-  bitboard_t bishops = pieces & get_bishop_movers(board);
+  bitboard_t bishops = pieces & get_bishop_movers(board) & diag[square];
   if (bishops && (get_diag_attack_bitboard(square, occ) & bishops)) return true;
   if (king_attack[square] & pieces & board->bbp[KING]) return true;
   if (knight_attack[square] & pieces & board->bbp[KNIGHT]) return true;

@@ -26,9 +26,10 @@ int square_at(const char *str, size_t len, size_t i) { return parse_square(at(st
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return std::isalpha(static_cast<unsigned char>(c)); }
 
+// A promotion piece letter; lower case is accepted too, as people type it.
 int promotion_type_of(char c)
 {
-  switch (c) {
+  switch (std::toupper(static_cast<unsigned char>(c))) {
     case 'N': return KNIGHT;
     case 'B': return BISHOP;
     case 'R': return ROOK;
@@ -134,8 +135,9 @@ move_t move_string_to_move(gamestate_t *game, const char *move_str)
   if (len == 0) return 0;
 
   // Coordinates: e2e4, e7e8q. Without a piece letter a promotion stays the
-  // first one generated.
-  if (move_is_long_algebraic(str)) {
+  // first one generated. They start with a file letter, which keeps a rank
+  // disambiguation such as R1e2 or N8h6 for the standard notation below.
+  if (move_is_long_algebraic(str) && str[0] >= 'a' && str[0] <= 'h') {
     int n = validate_move(&ml, square_at(str, len, 0), square_at(str, len, 2));
     if (n < 0) return 0;
     move_t move = ml.move[n];
@@ -152,7 +154,9 @@ move_t move_string_to_move(gamestate_t *game, const char *move_str)
   }
 
   int home = game->side_to_move == WHITE ? E1 : E8;
-  if (str[0] == 'O') return lookup(ml, home, len < 5 ? home + 2 : home - 2, 0);
+  // Castling, with the letter O or, as many people write it, the digit 0.
+  if (str[0] == 'O' || (str[0] == '0' && at(str, len, 1) == '-'))
+    return lookup(ml, home, len < 5 ? home + 2 : home - 2, 0);
 
   if (std::isupper(static_cast<unsigned char>(str[0]))) {
     // The long form: Ng1-f3, Ng1xf3.
@@ -182,19 +186,26 @@ move_t move_string_to_move(gamestate_t *game, const char *move_str)
   if (std::islower(static_cast<unsigned char>(str[0]))) {
     // The long pawn form: e2-e4, e5xd6, e7-e8=Q.
     if (at(str, len, 2) == 'x' || at(str, len, 2) == '-') {
-      int promotion = at(str, len, 5) == '=' ? promotion_type_of(at(str, len, 6)) : 0;
+      // The promotion piece after "=", or right after the square as the
+      // engine's own long form writes it (e7-e8Q, b7xa8N).
+      int promotion = at(str, len, 5) == '=' ? promotion_type_of(at(str, len, 6)) : promotion_type_of(at(str, len, 5));
       return lookup(ml, square_at(str, len, 0), square_at(str, len, 3), promotion);
     }
     // Standard algebraic pawn moves: e4, e8=Q, exd5, exd8=Q.
-    const char *equals = std::strchr(str, '=');
-    int promotion = equals ? promotion_type_of(equals[1]) : 0;
     int to, file = -1;
+    size_t after_square;
     if (is_digit(at(str, len, 1))) {
       to = square_at(str, len, 0);
+      after_square = 2;
     } else {
       to = square_at(str, len, 2);
       file = str[0] - 'a';
+      after_square = 4;
     }
+    // The promotion piece after "=", or right after the square as the
+    // engine's own standard notation writes it (e8N, dxe8R).
+    const char *equals = std::strchr(str, '=');
+    int promotion = equals ? promotion_type_of(equals[1]) : promotion_type_of(at(str, len, after_square));
     move_t last = 0;
     for (int n = 0; n < ml.num_moves; n++) {
       move_t m = ml.move[n];

@@ -1,6 +1,8 @@
 // Move generation. One masked core produces the pseudo-legal moves of any
 // set of origin squares onto any set of destinations; every other
-// generator is a thin driver around it.
+// generator is a thin driver around it. The core hands its moves to a sink:
+// either a move list, filled in generation order, or a counter, which is
+// all perft needs at its last ply.
 #include "movegen.h"
 
 #include <cstdio>
@@ -10,66 +12,21 @@
 
 namespace {
 
-// A pseudo-legal list can outgrow its 218 slots only in constructed
-// positions; further moves are then dropped rather than written past the end.
-inline void add_move(movelist_t *ml, move_t move)
+// The type of the man on an occupied square (PAWN when none of the others).
+inline int captured_type(const board_t *board, int to)
 {
-  if (ml->num_moves < MAX_MOVES) ml->move[ml->num_moves++] = move;
+  return static_cast<int>(((board->bbp[KNIGHT] >> to) & 1) * KNIGHT + ((board->bbp[BISHOP] >> to) & 1) * BISHOP +
+                          ((board->bbp[ROOK] >> to) & 1) * ROOK + ((board->bbp[QUEEN] >> to) & 1) * QUEEN +
+                          ((board->bbp[KING] >> to) & 1) * KING);
 }
 
 inline move_t capture_of(const board_t *board, move_t move, int to)
 {
-  return set_captured_piece(set_capture_flag(move), get_piece(board, to));
+  return set_capture_flag(move) | move_t(captured_type(board, to)) << 28;
 }
 
-// Quiet moves first, then captures, each from the highest destination down.
-inline void add_piece_moves(movelist_t *ml, const board_t *board, piece_t piece, int from, bitboard_t attacks,
-                            bitboard_t enemy)
-{
-  bitboard_t quiet = attacks & ~enemy, captures = attacks & enemy;
-  while (quiet) {
-    int to = bitscan64(quiet);
-    quiet ^= square_bitboards[to];
-    add_move(ml, encode_normal_move(piece, from, to));
-  }
-  while (captures) {
-    int to = bitscan64(captures);
-    captures ^= square_bitboards[to];
-    add_move(ml, capture_of(board, encode_normal_move(piece, from, to), to));
-  }
-}
-
-inline void add_promotions(movelist_t *ml, const board_t *board, uint8_t player, int from, int to,
-                           uint16_t allowed, bool capture)
-{
-  for (int type = KNIGHT; type <= QUEEN; type++) {
-    if (!(allowed & (1 << type))) continue;
-    move_t move = encode_promotion_move(static_cast<piece_t>(type | player), from, to);
-    add_move(ml, capture ? capture_of(board, move, to) : move);
-  }
-}
-
-// Pawn moves onto the destinations in targets, coming from origin = to - delta.
-inline void add_pawn_moves(movelist_t *ml, const board_t *board, uint8_t player, bitboard_t targets, int delta,
-                           bitboard_t last_rank, uint16_t allowed, bool capture)
-{
-  piece_t pawn = PAWN | player;
-  bitboard_t promotions = targets & last_rank;
-  targets &= ~last_rank;
-  if (allowed) {
-    while (promotions) {
-      int to = bitscan64(promotions);
-      promotions ^= square_bitboards[to];
-      add_promotions(ml, board, player, to - delta, to, allowed, capture);
-    }
-  }
-  while (targets) {
-    int to = bitscan64(targets);
-    targets ^= square_bitboards[to];
-    move_t move = encode_normal_move(pawn, to - delta, to);
-    add_move(ml, capture ? capture_of(board, move, to) : move);
-  }
-}
+// The destination and special-square fields of a move to square 1.
+const move_t to_fields = (1u << 6) | (1u << 16);
 
 // The en-passant square recorded with a double push: only when an enemy
 // pawn stands beside the destination and could take.
@@ -79,6 +36,90 @@ inline int double_push_ep_square(const board_t *board, int to, int side)
   if (ep_neighbours[to - 24] & enemy_pawns) return side == 0 ? to - 8 : to + 8;
   return 0;
 }
+
+// Writes moves into a list. Every set is serialised from its highest
+// square down. A pseudo-legal list can outgrow its 218 slots only in
+// constructed positions; further moves are then dropped rather than
+// written past the end.
+struct list_sink {
+  movelist_t *ml;
+  const board_t *board;
+
+  // No batch below holds more than 28 moves (a queen has at most 27), so
+  // with this much room a whole batch is written without checking each move.
+  static constexpr int BATCH = 28;
+
+  void add(move_t move)
+  {
+    if (ml->num_moves < MAX_MOVES) ml->move[ml->num_moves++] = move;
+  }
+
+  template <class encode_t>
+  void serialise(bitboard_t targets, encode_t encode)
+  {
+    if (MAX_MOVES - ml->num_moves < BATCH) {
+      for (; targets; targets ^= square_bitboards[bitscan64(targets)]) add(encode(bitscan64(targets)));
+      return;
+    }
+    move_t *out = ml->move + ml->num_moves;
+    while (targets) {
+      int to = bitscan64(targets);
+      targets ^= square_bitboards[to];
+      *out++ = encode(to);
+    }
+    ml->num_moves = static_cast<int>(out - ml->move);
+  }
+
+  // A piece's moves: to empty squares first, then captures.
+  void piece_moves(piece_t piece, int from, bitboard_t targets, bitboard_t enemy)
+  {
+    move_t base = encode_normal_move(piece, from, 0);
+    serialise(targets & ~enemy, [&](int to) { return base | to * to_fields; });
+    serialise(targets & enemy, [&](int to) { return capture_of(board, base | to * to_fields, to); });
+  }
+
+  // Pawn moves onto targets from origin = destination - delta; those that
+  // reach the last rank become one move per allowed promotion piece,
+  // lowest type first, before the others.
+  void pawn_moves(uint8_t player, bitboard_t targets, int delta, bitboard_t last_rank, uint16_t allowed, bool capture)
+  {
+    for (bitboard_t promotions = allowed ? targets & last_rank : 0; promotions;) {
+      int to = bitscan64(promotions);
+      promotions ^= square_bitboards[to];
+      for (int type = KNIGHT; type <= QUEEN; type++) {
+        if (!(allowed & (1 << type))) continue;
+        move_t move = encode_promotion_move(static_cast<piece_t>(type | player), to - delta, to);
+        add(capture ? capture_of(board, move, to) : move);
+      }
+    }
+    piece_t pawn = PAWN | player;
+    serialise(targets & ~last_rank, [&](int to) {
+      move_t move = encode_normal_move(pawn, to - delta, to);
+      return capture ? capture_of(board, move, to) : move;
+    });
+  }
+
+  void double_pushes(uint8_t player, bitboard_t targets, int up)
+  {
+    int side = side_index(player);
+    serialise(targets, [&](int to) {
+      return encode_doublep_move(PAWN | player, to - 2 * up, to, double_push_ep_square(board, to, side));
+    });
+  }
+};
+
+// Counts moves without writing them.
+struct count_sink {
+  int count = 0;
+
+  void add(move_t) { count++; }
+  void piece_moves(piece_t, int, bitboard_t targets, bitboard_t) { count += popcount64(targets); }
+  void pawn_moves(uint8_t, bitboard_t targets, int, bitboard_t last_rank, uint16_t allowed, bool)
+  {
+    count += popcount64(targets & ~last_rank) + popcount64(targets & last_rank) * popcount64(allowed & 0x1e);
+  }
+  void double_pushes(uint8_t, bitboard_t targets, int) { count += popcount64(targets); }
+};
 
 // The square of the pawn that an en-passant capture onto ep removes.
 inline int ep_victim_square(int ep) { return ep < 25 ? ep + 8 : ep - 8; }
@@ -102,7 +143,8 @@ bool enpassant_is_legal(const board_t *board, move_t move, int side)
 
 // Appends the en-passant captures onto the board's en-passant square by the
 // pawns in sources, keeping only the legal ones when legal_only is set.
-void add_enpassant_captures(movelist_t *ml, const board_t *board, bitboard_t sources, uint8_t player, bool legal_only)
+template <class sink_t>
+void add_enpassant_captures(sink_t &sink, const board_t *board, bitboard_t sources, uint8_t player, bool legal_only)
 {
   int ep = board->ep_square;
   int side = side_index(player);
@@ -119,11 +161,12 @@ void add_enpassant_captures(movelist_t *ml, const board_t *board, bitboard_t sou
   for (bitboard_t origin : origins) {
     if (!origin) continue;
     move_t move = encode_enpassant_capture(PAWN | player, bitscan64(origin), ep, victim);
-    if (!legal_only || enpassant_is_legal(board, move, side)) add_move(ml, move);
+    if (!legal_only || enpassant_is_legal(board, move, side)) sink.add(move);
   }
 }
 
-void generate_castling(movelist_t *ml, const board_t *board, int king, uint8_t player)
+template <class sink_t>
+void generate_castling(sink_t &sink, const board_t *board, int king, uint8_t player)
 {
   int side = side_index(player);
   int home = side == 0 ? E1 : E8;
@@ -137,12 +180,87 @@ void generate_castling(movelist_t *ml, const board_t *board, int king, uint8_t p
   if ((rooks & square_bitboards[home + 3]) && (board->init & castle_mask[0][side]) == castle_mask[0][side] &&
       !(occ & board_castleki & back_rank) && !square_is_attacked(board, board_all, home + 1, enemy) &&
       !square_is_attacked(board, board_all, home, enemy) && !square_is_attacked(board, board_all, home + 2, enemy))
-    add_move(ml, encode_castling(piece, home, home + 2));
+    sink.add(encode_castling(piece, home, home + 2));
 
   if ((rooks & square_bitboards[home - 4]) && (board->init & castle_mask[1][side]) == castle_mask[1][side] &&
       !(occ & board_castleqi & back_rank) && !square_is_attacked(board, board_all, home - 1, enemy) &&
       !square_is_attacked(board, board_all, home, enemy) && !square_is_attacked(board, board_all, home - 2, enemy))
-    add_move(ml, encode_castling(piece, home, home - 2));
+    sink.add(encode_castling(piece, home, home - 2));
+}
+
+template <class sink_t>
+void generate_into(sink_t &sink, const board_t *board, bitboard_t source_mask, bitboard_t destination_mask,
+                   uint8_t player, uint16_t allowed_promotion_pieces)
+{
+  int side = side_index(player);
+  bitboard_t own = board->bbc[side], enemy = board->bbc[side ^ 1];
+  bitboard_t movers = own & source_mask;
+  if (!enemy || !movers) return;
+  bitboard_t occupied = own | enemy, empty = ~occupied;
+  bitboard_t targets = destination_mask & ~own;
+
+  for (bitboard_t bb = movers & board->bbp[ROOK]; bb;) {
+    int from = bitscan64(bb);
+    bb ^= square_bitboards[from];
+    sink.piece_moves(ROOK | player, from, get_orth_attack_bitboard(from, occupied) & targets, enemy);
+  }
+  for (bitboard_t bb = movers & board->bbp[QUEEN]; bb;) {
+    int from = bitscan64(bb);
+    bb ^= square_bitboards[from];
+    bitboard_t attacks = get_orth_attack_bitboard(from, occupied) | get_diag_attack_bitboard(from, occupied);
+    sink.piece_moves(QUEEN | player, from, attacks & targets, enemy);
+  }
+  for (bitboard_t bb = movers & board->bbp[BISHOP]; bb;) {
+    int from = bitscan64(bb);
+    bb ^= square_bitboards[from];
+    sink.piece_moves(BISHOP | player, from, get_diag_attack_bitboard(from, occupied) & targets, enemy);
+  }
+  for (bitboard_t bb = movers & board->bbp[KNIGHT]; bb;) {
+    int from = bitscan64(bb);
+    bb ^= square_bitboards[from];
+    sink.piece_moves(KNIGHT | player, from, knight_attack[from] & targets, enemy);
+  }
+
+  bitboard_t pawns = movers & board->bbp[PAWN];
+  if (pawns) {
+    bitboard_t last_rank = side == 0 ? board_rank8 : board_rank1;
+    int up = side == 0 ? 8 : -8;
+    bitboard_t single = (side == 0 ? shift_bitboard_row_up(pawns) : shift_bitboard_row_down(pawns)) & empty;
+    sink.pawn_moves(player, single & destination_mask & ~own, up, last_rank, allowed_promotion_pieces, false);
+
+    bitboard_t third = single & (side == 0 ? board_rank3 : board_rank6);
+    bitboard_t doubles = (side == 0 ? shift_bitboard_row_up(third) : shift_bitboard_row_down(third)) & empty;
+    sink.double_pushes(player, doubles & destination_mask & ~own, up);
+
+    // Captures towards the a-file first, then towards the h-file.
+    bitboard_t capture_targets = destination_mask & enemy;
+    if (side == 0) {
+      sink.pawn_moves(player, shift_bitboard_left_up(pawns) & capture_targets, 7, last_rank,
+                      allowed_promotion_pieces, true);
+      sink.pawn_moves(player, shift_bitboard_right_up(pawns) & capture_targets, 9, last_rank,
+                      allowed_promotion_pieces, true);
+    } else {
+      sink.pawn_moves(player, shift_bitboard_left_down(pawns) & capture_targets, -9, last_rank,
+                      allowed_promotion_pieces, true);
+      sink.pawn_moves(player, shift_bitboard_right_down(pawns) & capture_targets, -7, last_rank,
+                      allowed_promotion_pieces, true);
+    }
+
+    if (board->ep_square && (destination_mask & square_bitboards[board->ep_square]))
+      add_enpassant_captures(sink, board, pawns, player, false);
+  }
+
+  bitboard_t king_bb = movers & board->bbp[KING];
+  if (king_bb) {
+    // The king never steps onto a square an enemy pawn attacks, even in the
+    // pseudo-legal list: it is cheap to know and saves many illegal moves.
+    int from = bitscan64(king_bb);
+    bitboard_t enemy_pawns = enemy & board->bbp[PAWN];
+    bitboard_t pawn_attacks = side == 0 ? shift_bitboard_left_down(enemy_pawns) | shift_bitboard_right_down(enemy_pawns)
+                                        : shift_bitboard_left_up(enemy_pawns) | shift_bitboard_right_up(enemy_pawns);
+    sink.piece_moves(KING | player, from, king_attack[from] & targets & ~pawn_attacks, enemy);
+    generate_castling(sink, board, from, player);
+  }
 }
 
 inline void reset(movelist_t *ml)
@@ -152,7 +270,8 @@ inline void reset(movelist_t *ml)
 }
 
 // Check evasions; every move generated here is legal.
-void generate_evasions(movelist_t *ml, const board_t *board, uint8_t player)
+template <class sink_t>
+void generate_evasions(sink_t &sink, const board_t *board, uint8_t player)
 {
   int side = side_index(player);
   uint8_t enemy = player ^ 0x80;
@@ -194,7 +313,7 @@ void generate_evasions(movelist_t *ml, const board_t *board, uint8_t player)
     int sq = forward_bitscan64(bb);
     if (square_is_attacked(board, board_all, sq, enemy)) destinations &= ~square_bitboards[sq];
   }
-  generate_moves_mask(ml, board, king_bb, destinations, player, 0x1e);
+  generate_into(sink, board, king_bb, destinations, player, 0x1e);
 
   if (!onebit64(checkers)) return;
   int checker = bitscan64(checkers);
@@ -203,107 +322,19 @@ void generate_evasions(movelist_t *ml, const board_t *board, uint8_t player)
   bitboard_t block = checkers | connecting_ray[king][checker];
   board_t copy = *board;
   copy.ep_square = 0;
-  generate_moves_mask(ml, &copy, sources, block, player, 0x1e);
+  generate_into(sink, &copy, sources, block, player, 0x1e);
 
   // A pawn that just double-stepped into check can be taken en passant.
   if (board->ep_square && (checkers & board->bbp[PAWN]) && unpack_file(checker) == unpack_file(board->ep_square))
-    add_enpassant_captures(ml, board, sources, player, true);
+    add_enpassant_captures(sink, board, sources, player, true);
 }
 
-}  // namespace
 
-void generate_moves_mask(movelist_t *ml, const board_t *board, bitboard_t source_mask, bitboard_t destination_mask,
-                         uint8_t player, uint16_t allowed_promotion_pieces)
-{
-  int side = side_index(player);
-  bitboard_t own = board->bbc[side], enemy = board->bbc[side ^ 1];
-  bitboard_t movers = own & source_mask;
-  if (!enemy || !movers) return;
-  bitboard_t occupied = own | enemy, empty = ~occupied;
-  bitboard_t targets = destination_mask & ~own;
 
-  for (bitboard_t bb = movers & board->bbp[ROOK]; bb;) {
-    int from = bitscan64(bb);
-    bb ^= square_bitboards[from];
-    add_piece_moves(ml, board, ROOK | player, from, get_orth_attack_bitboard(from, occupied) & targets, enemy);
-  }
-  for (bitboard_t bb = movers & board->bbp[QUEEN]; bb;) {
-    int from = bitscan64(bb);
-    bb ^= square_bitboards[from];
-    bitboard_t attacks = get_orth_attack_bitboard(from, occupied) | get_diag_attack_bitboard(from, occupied);
-    add_piece_moves(ml, board, QUEEN | player, from, attacks & targets, enemy);
-  }
-  for (bitboard_t bb = movers & board->bbp[BISHOP]; bb;) {
-    int from = bitscan64(bb);
-    bb ^= square_bitboards[from];
-    add_piece_moves(ml, board, BISHOP | player, from, get_diag_attack_bitboard(from, occupied) & targets, enemy);
-  }
-  for (bitboard_t bb = movers & board->bbp[KNIGHT]; bb;) {
-    int from = bitscan64(bb);
-    bb ^= square_bitboards[from];
-    add_piece_moves(ml, board, KNIGHT | player, from, knight_attack[from] & targets, enemy);
-  }
-
-  bitboard_t pawns = movers & board->bbp[PAWN];
-  if (pawns) {
-    bitboard_t last_rank = side == 0 ? board_rank8 : board_rank1;
-    int up = side == 0 ? 8 : -8;
-    bitboard_t single = (side == 0 ? shift_bitboard_row_up(pawns) : shift_bitboard_row_down(pawns)) & empty;
-    add_pawn_moves(ml, board, player, single & destination_mask & ~own, up, last_rank, allowed_promotion_pieces, false);
-
-    bitboard_t third = single & (side == 0 ? board_rank3 : board_rank6);
-    bitboard_t doubles = (side == 0 ? shift_bitboard_row_up(third) : shift_bitboard_row_down(third)) & empty &
-                         destination_mask & ~own;
-    while (doubles) {
-      int to = bitscan64(doubles);
-      doubles ^= square_bitboards[to];
-      add_move(ml, encode_doublep_move(PAWN | player, to - 2 * up, to, double_push_ep_square(board, to, side)));
-    }
-
-    bitboard_t capture_targets = destination_mask & enemy;
-    if (side == 0) {
-      add_pawn_moves(ml, board, player, shift_bitboard_left_up(pawns) & capture_targets, 7, last_rank,
-                     allowed_promotion_pieces, true);
-      add_pawn_moves(ml, board, player, shift_bitboard_right_up(pawns) & capture_targets, 9, last_rank,
-                     allowed_promotion_pieces, true);
-    } else {
-      add_pawn_moves(ml, board, player, shift_bitboard_left_down(pawns) & capture_targets, -9, last_rank,
-                     allowed_promotion_pieces, true);
-      add_pawn_moves(ml, board, player, shift_bitboard_right_down(pawns) & capture_targets, -7, last_rank,
-                     allowed_promotion_pieces, true);
-    }
-
-    if (board->ep_square && (destination_mask & square_bitboards[board->ep_square]))
-      add_enpassant_captures(ml, board, pawns, player, false);
-  }
-
-  bitboard_t king_bb = movers & board->bbp[KING];
-  if (king_bb) {
-    int from = bitscan64(king_bb);
-    bitboard_t enemy_pawns = enemy & board->bbp[PAWN];
-    bitboard_t pawn_attacks = side == 0 ? shift_bitboard_left_down(enemy_pawns) | shift_bitboard_right_down(enemy_pawns)
-                                        : shift_bitboard_left_up(enemy_pawns) | shift_bitboard_right_up(enemy_pawns);
-    add_piece_moves(ml, board, KING | player, from, king_attack[from] & targets & ~pawn_attacks, enemy);
-    generate_castling(ml, board, from, player);
-  }
-}
-
-void generate_moves(movelist_t *ml, const board_t *board, uint8_t player)
-{
-  reset(ml);
-  if (board->in_check) generate_evasions(ml, board, player);
-  else generate_moves_mask(ml, board, board_all, board_all, player, 0x1e);
-}
-
-void generate_legal_moves(movelist_t *ml, const board_t *board, uint8_t player)
-{
-  reset(ml);
-  if (board->in_check) generate_evasions(ml, board, player);
-  else generate_legal_moves_mask(ml, board, board_all, board_all, player, 0x1e);
-}
-
-void generate_legal_moves_mask(movelist_t *ml, const board_t *board, bitboard_t source_mask,
-                               bitboard_t destination_mask, uint8_t colour, uint16_t allowed_promotion_pieces)
+// The strictly legal moves of a side that is not in check.
+template <class sink_t>
+void generate_legal_into(sink_t &sink, const board_t *board, bitboard_t source_mask, bitboard_t destination_mask,
+                         uint8_t colour, uint16_t allowed_promotion_pieces)
 {
   int side = side_index(colour);
   uint8_t enemy = colour ^ 0x80;
@@ -312,13 +343,13 @@ void generate_legal_moves_mask(movelist_t *ml, const board_t *board, bitboard_t 
   board_t copy = *board;
   copy.ep_square = 0;
   if (!king_bb) {
-    generate_moves_mask(ml, &copy, source_mask, destination_mask, colour, allowed_promotion_pieces);
+    generate_into(sink, &copy, source_mask, destination_mask, colour, allowed_promotion_pieces);
     return;
   }
   int king = bitscan64(king_bb);
   bitboard_t pinned = get_pinned_pieces(&copy, board_all, side, king) & ~king_bb;
 
-  generate_moves_mask(ml, &copy, source_mask & ~(pinned | king_bb), destination_mask, colour, allowed_promotion_pieces);
+  generate_into(sink, &copy, source_mask & ~(pinned | king_bb), destination_mask, colour, allowed_promotion_pieces);
 
   if (king_bb & source_mask) {
     bitboard_t destinations = destination_mask & ~own & king_attack[king];
@@ -326,7 +357,7 @@ void generate_legal_moves_mask(movelist_t *ml, const board_t *board, bitboard_t 
       int sq = forward_bitscan64(bb);
       if (square_is_attacked(&copy, board_all, sq, enemy)) destinations &= ~square_bitboards[sq];
     }
-    generate_moves_mask(ml, &copy, king_bb, destinations, colour, allowed_promotion_pieces);
+    generate_into(sink, &copy, king_bb, destinations, colour, allowed_promotion_pieces);
   }
 
   // A pinned piece may only move along the line of its pin.
@@ -334,18 +365,59 @@ void generate_legal_moves_mask(movelist_t *ml, const board_t *board, bitboard_t 
     int sq = bitscan64(bb);
     bb ^= square_bitboards[sq];
     bitboard_t line = (orth[sq] & king_bb) ? orth[sq] & orth[king] : diag[sq] & diag[king];
-    generate_moves_mask(ml, &copy, square_bitboards[sq], line & destination_mask, colour, allowed_promotion_pieces);
+    generate_into(sink, &copy, square_bitboards[sq], line & destination_mask, colour, allowed_promotion_pieces);
   }
 
   if (board->ep_square && (destination_mask & square_bitboards[board->ep_square]))
-    add_enpassant_captures(ml, board, source_mask, colour, true);
+    add_enpassant_captures(sink, board, source_mask, colour, true);
+}
+
+}  // namespace
+
+void generate_moves_mask(movelist_t *ml, const board_t *board, bitboard_t source_mask, bitboard_t destination_mask,
+                         uint8_t player, uint16_t allowed_promotion_pieces)
+{
+  list_sink sink{ml, board};
+  generate_into(sink, board, source_mask, destination_mask, player, allowed_promotion_pieces);
+}
+
+void generate_moves(movelist_t *ml, const board_t *board, uint8_t player)
+{
+  reset(ml);
+  list_sink sink{ml, board};
+  if (board->in_check) generate_evasions(sink, board, player);
+  else generate_into(sink, board, board_all, board_all, player, 0x1e);
+}
+
+void generate_legal_moves(movelist_t *ml, const board_t *board, uint8_t player)
+{
+  reset(ml);
+  list_sink sink{ml, board};
+  if (board->in_check) generate_evasions(sink, board, player);
+  else generate_legal_into(sink, board, board_all, board_all, player, 0x1e);
+}
+
+void generate_legal_moves_mask(movelist_t *ml, const board_t *board, bitboard_t source_mask,
+                               bitboard_t destination_mask, uint8_t colour, uint16_t allowed_promotion_pieces)
+{
+  list_sink sink{ml, board};
+  generate_legal_into(sink, board, source_mask, destination_mask, colour, allowed_promotion_pieces);
+}
+
+int count_legal_moves(const board_t *board, uint8_t player)
+{
+  count_sink sink;
+  if (board->in_check) generate_evasions(sink, board, player);
+  else generate_legal_into(sink, board, board_all, board_all, player, 0x1e);
+  return sink.count;
 }
 
 void generate_quiescence_moves(movelist_t *ml, const board_t *board, uint8_t colour)
 {
   reset(ml);
   if (board->in_check) {
-    generate_evasions(ml, board, colour);
+    list_sink sink{ml, board};
+    generate_evasions(sink, board, colour);
     return;
   }
   int side = side_index(colour);
@@ -359,7 +431,8 @@ void generate_legal_quiescence_moves(movelist_t *ml, const board_t *board, uint8
 {
   reset(ml);
   if (board->in_check) {
-    generate_evasions(ml, board, colour);
+    list_sink sink{ml, board};
+    generate_evasions(sink, board, colour);
     return;
   }
   int side = side_index(colour);

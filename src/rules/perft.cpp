@@ -73,6 +73,33 @@ uint64_t perft(gamestate_t *game, int depth, int root)
   generate_moves(&ml, game->board, me);
   if (ml.num_moves == 0) return 0;
 
+  // At the last ply only the legality of each move matters. Evasions are
+  // generated legal. Any other move but a king move or en passant can only
+  // expose its king when it leaves a pin; for every other move the post-move
+  // test answers no, so such moves are counted without being made.
+  if (depth == 1 && root <= 0) {
+    if (check) return ml.num_moves;
+    const board_t *board = game->board;
+    int me_index = side_index(me);
+    bitboard_t king = board->bbp[KING] & board->bbc[me_index];
+    if (!king) return ml.num_moves;
+    bitboard_t pinned = get_pinned_pieces(board, board_all, me_index, bitscan64(king)) & ~king;
+    uint64_t count = 0;
+    for (int n = 0; n < ml.num_moves; n++) {
+      move_t move = ml.move[n];
+      bool king_move = decode_piece_type(get_move_piece(move)) == KING;
+      bool en_passant = is_capture_move(move) && is_enpassant_move(move);
+      if (!king_move && !en_passant && !(pinned & square_bitboards[get_move_origin(move)])) {
+        count++;
+        continue;
+      }
+      playmove(game, move);
+      if (!move_leaves_player_in_check(game, move, me)) count++;
+      takeback_no_check(game);
+    }
+    return count;
+  }
+
   uint64_t total = 0;
   for (int n = 0; n < ml.num_moves; n++) {
     move_t move = ml.move[n];
@@ -94,10 +121,10 @@ uint64_t legal_perft(gamestate_t *game, int depth, int root)
 {
   if (abort_search) return 0;
   if (depth == 0) return 1;
+  // The last ply is counted, not played.
+  if (root <= 0 && depth == 1) return count_legal_moves(game->board, game->side_to_move);
   movelist_t ml;
   generate_legal_moves(&ml, game->board, game->side_to_move);
-  // The last ply is counted, not played.
-  if (root <= 0 && depth == 1) return ml.num_moves;
 
   uint64_t total = 0;
   for (int n = 0; n < ml.num_moves; n++) {
