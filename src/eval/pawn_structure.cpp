@@ -76,6 +76,9 @@ pawn_classes_t flip_classes(const pawn_classes_t &m)
   return c;
 }
 
+// Penalty tables run to 10 pawns; a board set up from text may hold more.
+inline int table_index(int count) { return count < 10 ? count : 10; }
+
 int count_islands(uint8_t files) { return popcount64(files & ~(files << 1) & 0xff); }
 
 // The score terms of one colour, seen from its own side of the board
@@ -100,12 +103,12 @@ int score_pawn_side(bitboard_t own, const pawn_classes_t &c)
 
   for (bitboard_t b = c.candidates; b; b &= b - 1) score += candidate_bonus[unpack_rank(forward_bitscan64(b))];
 
-  score -= isolated_penalty[popcount64(c.isolated & ~c.passed)];
+  score -= isolated_penalty[table_index(popcount64(c.isolated & ~c.passed))];
   // A backward pawn standing right in front of an own pawn is counted with
   // the doubled pawns instead.
   const bitboard_t behind_doubled = fill_south(shift_bitboard_row_up(c.rear_doubled));
-  score -= backward_penalty[popcount64(c.backward & ~behind_doubled)];
-  score -= backward_penalty[popcount64(c.unsupported & ~(board_afile | board_hfile))];
+  score -= backward_penalty[table_index(popcount64(c.backward & ~behind_doubled))];
+  score -= backward_penalty[table_index(popcount64(c.unsupported & ~(board_afile | board_hfile)))];
   return score;
 }
 

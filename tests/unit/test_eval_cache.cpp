@@ -1,8 +1,6 @@
 // The evaluation cache, the piece-square caches, the fifty-move fade and
 // the life of the caches with the game record.
 #include "test_eval_support.h"
-// After game.h: inline/game.h names "game.h", which from its own directory
-// would find itself.
 #include "eval/eval_hash.h"
 #include "eval/pawn_structure.h"
 #include "eval/piece_square_hash.h"

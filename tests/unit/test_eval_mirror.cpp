@@ -76,6 +76,11 @@ const char *const mirror_positions[] = {
   "r3k3/pppppppp/8/8/8/8/PPPPPPPP/1NB1K1NB w q - 0 1",
   "4k3/pppp4/8/8/8/8/4PPPP/RN2K3 b - - 0 1",
   "1k6/ppp5/8/8/8/8/PPP5/1K1R4 w - - 40 60",
+  // Boards no game reaches, as a lenient FEN reader accepts them: more
+  // pawns than the tables count, pawns on the back ranks.
+  "4k3/1P1P1P2/1P1P1P2/1P1P1P2/1P1P1P2/1P1P1P2/1P1P1P2/4K3 w - - 0 1",
+  "4k3/pppppppp/8/8/8/8/PPPPPPPP/PPPPK3 b - - 0 1",
+  "P3k2p/8/8/8/8/8/8/p3K2P w - - 0 1",
 };
 
 TEST(EvalMirror, MirroredPositionsScoreTheSame)
@@ -84,6 +89,15 @@ TEST(EvalMirror, MirroredPositionsScoreTheSame)
     const std::string mirrored = mirror_fen(fen);
     EXPECT_EQ(evaluate_fen(fen), evaluate_fen(mirrored)) << fen << "\n  mirror " << mirrored;
   }
+}
+
+TEST(EvalMirror, BoardsWithoutKingsStillEvaluate)
+{
+  // A missing king is taken to stand on a1, so these are not symmetric;
+  // they must only evaluate, the same way twice.
+  for (const char *fen : {"8/8/8/3q4/8/8/8/3Q4 w - - 0 1", "4k3/8/8/8/8/8/8/R7 b - - 0 1", "8/8/8/8/8/8/8/8 w - - 0 1"})
+    EXPECT_EQ(evaluate_fen(fen), evaluate_fen(fen)) << fen;
+  EXPECT_EQ(evaluate_fen("8/8/8/8/8/8/8/8 w - - 0 1"), 0);
 }
 
 TEST(EvalMirror, MirrorOfTheMirrorIsTheSamePosition)
