@@ -10,7 +10,7 @@ namespace {
 const bitboard_t wrong_afile_bishop[2] = {board_dark, board_light};
 const bitboard_t wrong_hfile_bishop[2] = {board_light, board_dark};
 
-// Squares where a rook pawn defended by its rook holds against a queen.
+// Pawn squares from which rook and pawn can build a fortress against a queen.
 const bitboard_t fortress_squares[2] = {0x42ff7e4242c37e42ull, 0x427ec342427eff42ull};
 
 inline bitboard_t bit(int square) { return square_bitboards[square]; }

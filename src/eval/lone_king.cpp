@@ -12,12 +12,6 @@ const bitboard_t back_rows[2] = {board_rank7 | board_rank8, board_rank1 | board_
 // The corner areas of the a-file and of the h-file.
 const bitboard_t corner[2] = {0x0303000000000303ull, 0xc0c000000000c0c0ull};
 
-int king_of(const board_t *board, int side)
-{
-  bitboard_t king = board->bbp[KING] & board->bbc[side];
-  return king ? bitscan64(king) : 0;
-}
-
 // The up to three squares of a rank around a file.
 bitboard_t squares_around(int rank, int file)
 {
@@ -73,7 +67,7 @@ bool evaluate_lone_king(const board_t *board, const eval_state_t *st, int *ev)
     return true;
   }
   const int defender = white_bare ? 0 : 1, attacker = defender ^ 1;
-  const int attacking_king = king_of(board, attacker), defending_king = king_of(board, defender);
+  const int attacking_king = st->king_square[attacker], defending_king = st->king_square[defender];
 
   if (st->pawns[attacker] == 0) {
     // A single minor piece, or knights alone, cannot mate.
