@@ -27,16 +27,20 @@ extern int PAWN_COUNT_VALUE_ADJUST0, PAWN_COUNT_VALUE_ADJUST1, PAWN_COUNT_VALUE_
     PAWN_COUNT_VALUE_ADJUST6, PAWN_COUNT_VALUE_ADJUST7, PAWN_COUNT_VALUE_ADJUST8;
 
 // ---- Derived tables, rebuilt by initialise_evaluation ----
+// imbalance[major difference + 4][minor difference + 4]; a rook counts one
+// major, a queen two.
 extern int8_t imbalance[9][9];
 extern int futility_margins[6];
-extern int pawn_count_value[9];
-extern int passed_pawn_bonus[17];
-extern int king_safety_penalty[65];
-extern int king_safety_weight[24];
-extern int8_t king_centre_table[64];
-extern int8_t piece_max_moves[6][64];
-extern int hanging_piece_penalty[32];
+extern int pawn_count_value[9];       // worth of n pawns of one side
+extern int passed_pawn_bonus[17];     // by passed-pawn quality index
+extern int king_safety_penalty[65];   // by king-attack counter
+extern int king_safety_weight[24];    // by game phase
+extern int8_t king_centre_table[64];  // king centralisation in endings
+extern int8_t piece_max_moves[6][64]; // empty-board mobility, centred per type
+extern int hanging_piece_penalty[32]; // by the key of the hanging pieces
 
+// Builds every derived table from the tunables. Run once at start-up, after
+// the movement tables exist, and again after every change of a tunable.
 void initialise_evaluation();
 
 // Sets a tunable by name; false when no tunable has that name.
@@ -44,14 +48,14 @@ bool set_evaluation_parameter(const char *name, int value);
 
 // ---- Attack maps collected during one evaluation ----
 struct attack_t {
-  bitboard_t attacks[2][6];
-  bitboard_t xattacks[2][6];
-  bitboard_t all_attacks[2];
+  bitboard_t attacks[2][6];   // per side and piece type
+  bitboard_t xattacks[2][6];  // x-rays of the sliders, per side and type
+  bitboard_t all_attacks[2];  // per side, the union of its attacks
 };
 
 struct eval_info_t {
   attack_t attack;
-  int piece_count[2][6];
+  int piece_count[2][6];  // per side and type; the king entry stays 0
 };
 
 // ---- Evaluation cache: one 64-bit word per entry, shared by the threads ----
@@ -70,16 +74,16 @@ void store_eval_hash_entry(eval_hash_table_t *table, uint64_t key, int16_t score
 
 // ---- Pawn-structure cache (per thread) ----
 struct pawn_structure_t {
-  uint64_t key;
-  int16_t score;
-  uint8_t open_files;
-  uint8_t half_open_files[2];
-  bitboard_t doubled_pawns;
-  bitboard_t weak;
-  bitboard_t connected_free;
-  bitboard_t free;
-  bitboard_t outposts[2];
-  bitboard_t strong_squares[2];
+  uint64_t key;                 // pawn key of the structure
+  int16_t score;                // White's point of view
+  uint8_t open_files;           // bit f: no pawn on file f
+  uint8_t half_open_files[2];   // [White]: Black pawns only; [Black]: White pawns only
+  bitboard_t doubled_pawns;     // rear pawns of doubled pawns
+  bitboard_t weak;              // isolated, backward and unsupported pawns
+  bitboard_t connected_free;    // passed pawns with a passed neighbour file
+  bitboard_t free;              // passed pawns
+  bitboard_t outposts[2];       // per side: knight and bishop outposts
+  bitboard_t strong_squares[2]; // per side: holes in front of weak enemy pawns
 };
 
 struct pawn_hash_table_t {
@@ -92,7 +96,7 @@ void destroy_pawn_hash_table(pawn_hash_table_t *table);
 
 // ---- Piece-square caches (per thread) ----
 struct piece_square_table_t {
-  uint64_t lock;
+  uint64_t lock;  // key >> 8
   int8_t data[2][64];
 };
 

@@ -1,25 +1,86 @@
-// Placeholder entry point until the command loop lands.
+// Vesk Dorrin: start-up, command-line options, and the command loop.
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
+#include "book/book.h"
+#include "evaluate.h"
 #include "game.h"
-#include "inline/game.h"
+#include "interface/command_loop.h"
+#include "interface/log.h"
+#include "interface/tablebase_report.h"
+#include "smp/smp.h"
 #include "vesk.h"
+
+namespace {
+
+void stop_search_threads() { kill_threads(); }
+
+// "-book FILE" names the opening book, "-log [FILE]" opens the log; any
+// other argument ends the program.
+void read_command_line(int argc, char **argv, loop_state_t *loop)
+{
+  for (int n = 1; n < argc; n++) {
+    if (std::strstr(argv[n], "-book")) {
+      if (n + 1 >= argc) {
+        std::fprintf(stderr, "error: no book specified\n");
+        std::exit(0);
+      }
+      std::free(loop->pgbook_file);
+      loop->pgbook_file = strdup(argv[++n]);
+      std::printf("Using opening book %s\n", loop->pgbook_file);
+    } else if (std::strstr(argv[n], "-log")) {
+      const char *name = "vesk.log";
+      if (n + 1 < argc && argv[n + 1][0] != '-') name = argv[++n];
+      // A log that cannot be opened leaves the program without one.
+      if (!log_file_is_open()) open_log_file(name);
+    } else {
+      std::fprintf(stderr, "Unknown option: %s\n", argv[n]);
+      std::exit(0);
+    }
+  }
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
-  printf("%s version %s %s, built %s\n", PROGRAM_NAME, PROGRAM_VERSION, PROGRAM_ARCH, build_date());
+  // Unbuffered from the start: every text shows at once, and the test for
+  // waiting input sees exactly what has not been read.
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
+
+  loop_state_t loop = {};
+  loop.depth = 60;
+  loop.time_per_move = 0;
+  loop.nps = -1;
+
+  std::printf("%s version %s %s, built %s\n", PROGRAM_NAME, PROGRAM_VERSION, PROGRAM_ARCH, build_date());
+  std::printf("Type 'help' for a list of commands and help topics\n");
   initialise_vesk();
-  if (argc > 1 && !strcmp(argv[1], "movegen")) return test_movegen(argc > 2) ? 0 : 1;
-  if (argc > 3 && !strcmp(argv[1], "perft")) {
-    gamestate_t *g = create_game();
-    start_new_game(g);
-    setup_fen_position(g, argv[2]);
-    int d = atoi(argv[3]);
-    bool legal = argc > 4;
-    printf("%llu\n", (unsigned long long)(legal ? legal_perft(g, d, 0) : perft(g, d, 0)));
-    end_game(g);
-  }
+
+  loop.ncore = get_number_of_cores();
+  std::printf("Machine has %d core%s\n", loop.ncore, loop.ncore >= 2 ? "s" : "");
+  std::atexit(stop_search_threads);
+  std::printf("Locks are implemented as %s\n", "POSIX spinlock");
+
+  if (unsigned flags = initialise_tablebase("gtb", 0, 0)) print_tablebase_availability(flags, false);
+
+  read_command_line(argc, argv, &loop);
+
+  set_default_output_function(nullptr);
+  set_xboard_output_function(log_xboard_output);
+
+  loop.game = create_game();
+  loop.game->book = loop.pgbook_file ? open_opening_book(loop.pgbook_file) : nullptr;
+  set_transposition_table_size(loop.game, DEFAULT_HASH_SIZE);
+  start_new_game(loop.game);
+
+  loop.hash_size = DEFAULT_HASH_SIZE;
+  loop.my_colour = BLACK;
+  loop.in_play = true;
+  loop.uci_mode = false;
+
+  run_command_loop(&loop);
   return 0;
 }

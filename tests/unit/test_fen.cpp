@@ -1,6 +1,8 @@
 // Position text: FEN reading and writing, EPD files, and the game record.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -99,7 +101,8 @@ TEST(Fen, MalformedTextIsReadSafely)
 
 TEST(Fen, EpdFiles)
 {
-  std::string path = testing::TempDir() + "vesk_positions.epd";
+  // Both builds' tests run at once: each process writes its own file.
+  std::string path = testing::TempDir() + "vesk_positions_" + std::to_string(getpid()) + ".epd";
   FILE *f = std::fopen(path.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fprintf(f, "%s bm e4;\n4k3/8/8/8/8/8/8/4K2R w K - 0 1 id \"two\";\n", start_fen);

@@ -1,0 +1,60 @@
+// Search limits and time control.
+#include "interface/command_arithmetic.h"
+#include "interface/commands.h"
+#include "interface/line_text.h"
+#include "timer/timer.h"
+
+void handle_sd(loop_state_t *loop, const char *line)
+{
+  // Only a line that starts with "sd" sets the depth; "xsd 8" is claimed
+  // and ignored. The root driver caps the depth at what the search allows.
+  int depth;
+  if (line_begins_with(line, "sd") && read_int(line + 2, &depth)) loop->depth = depth;
+}
+
+void handle_st_inf(loop_state_t *loop, const char *) { set_infinite_time(loop->game); }
+
+void handle_st(loop_state_t *loop, const char *line)
+{
+  gamestate_t *game = loop->game;
+  loop->time_per_move = read_time_per_move(text_from_character(line, 4));
+  set_time_per_move(game, loop->time_per_move);
+  if (loop->nps > 0) game->max_nodes = node_limit_for_rate(loop->nps, loop->time_per_move);
+}
+
+void handle_level(loop_state_t *loop, const char *line)
+{
+  gamestate_t *game = loop->game;
+  // The defaults, should the line be unreadable.
+  set_time_per_move(game, 5000);
+  game->movestotc = game->movestogo = 0;
+  game->time_inc[0] = game->time_inc[1] = 0;
+
+  level_t level = read_level(text_from_character(line, 7));
+  game->time_left[0] = game->time_left[1] = level.time_msec;
+  game->movestotc = game->movestogo = level.moves;
+  game->time_inc[0] = game->time_inc[1] = level.increment_msec;
+  set_time_for_game(game);
+}
+
+void handle_time(loop_state_t *loop, const char *line)
+{
+  int msec;
+  if (!read_clock_time(text_from_character(line, 6), &msec)) return;
+  loop->game->time_left[0] = loop->game->time_left[1] = msec;
+  set_time_for_game(loop->game);
+}
+
+void handle_nps(loop_state_t *loop, const char *line)
+{
+  int nps;
+  if (read_int(text_from_character(line, 5), &nps)) loop->nps = nps;
+  loop->game->max_nodes = node_limit_for_rate(loop->nps, loop->time_per_move);
+}
+
+void handle_maxnodes(loop_state_t *loop, const char *line)
+{
+  uint64_t nodes = 0;
+  read_unsigned(text_from_character(line, 10), &nodes);
+  loop->game->max_nodes = static_cast<size_t>(nodes);
+}

@@ -1,0 +1,77 @@
+#include "interface/command_arithmetic.h"
+
+#include <cstring>
+
+#include "interface/line_text.h"
+#include "pieces.h"
+
+namespace {
+
+// The time held back so that the engine never plays on its last tenth of a second.
+constexpr int CLOCK_RESERVE_MSEC = 100;
+
+// Largest budget taken at its word: sixteen terabytes, far beyond any
+// machine, small enough that the byte count cannot wrap.
+constexpr uint64_t MAX_MEGABYTES = uint64_t(1) << 24;
+
+}  // namespace
+
+level_t read_level(const char *text)
+{
+  level_t level = {0, 0, 0};
+  double minutes = 0, seconds = 0, increment = 0;
+  const char *p = text;
+  if (read_int(p, &level.moves, &p) && read_decimal(p, &minutes, &p)) {
+    if (std::strchr(text, ':')) {
+      // The seconds follow the colon at once, as in 0:30.
+      if (*p == ':' && read_decimal(p + 1, &seconds, &p)) read_decimal(p, &increment, &p);
+    } else {
+      read_decimal(p, &increment, &p);
+    }
+  }
+  int base = truncate_to_int((60 * minutes + seconds) * 1000);
+  if (increment == 0 && base > CLOCK_RESERVE_MSEC) base -= CLOCK_RESERVE_MSEC;
+  level.time_msec = base;
+  level.increment_msec = truncate_to_int(1000 * increment);
+  return level;
+}
+
+bool read_clock_time(const char *text, int *msec)
+{
+  double centiseconds;
+  if (!read_decimal(text, &centiseconds)) return false;
+  double t = 10 * centiseconds;
+  if (t > CLOCK_RESERVE_MSEC) t -= CLOCK_RESERVE_MSEC;
+  *msec = truncate_to_int(t);
+  return true;
+}
+
+int read_time_per_move(const char *text)
+{
+  double seconds;
+  if (!read_decimal(text, &seconds)) seconds = 5;
+  return truncate_to_int(1000 * seconds);
+}
+
+size_t node_limit_for_rate(int nps, int time_per_move)
+{
+  if (nps <= 0 || time_per_move <= 0) return 0;
+  return static_cast<size_t>(static_cast<uint64_t>(nps) * static_cast<uint64_t>(time_per_move) / 1000);
+}
+
+size_t hash_entries_for_megabytes(uint64_t megabytes)
+{
+  if (megabytes > MAX_MEGABYTES) megabytes = MAX_MEGABYTES;
+  uint64_t bytes = megabytes * 1048576;
+  if (bytes > 10485760) bytes -= 5242880;
+  return static_cast<size_t>(bytes / 16);
+}
+
+int moves_to_go_for(int movestotc, size_t moves_played, uint8_t my_colour)
+{
+  if (movestotc == 0) return 0;
+  // Moves the engine's side has made so far.
+  long made = static_cast<long>(moves_played / 2);
+  if (my_colour == WHITE && (moves_played & 1)) made++;
+  return static_cast<int>(movestotc - made % movestotc);
+}

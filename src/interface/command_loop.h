@@ -1,0 +1,58 @@
+// The command loop: its state, the console display flags, the prompt and
+// the step after every line in which the engine moves, ponders or
+// analyses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game.h"
+
+// Everything the loop carries from line to line (one record, owned by main).
+struct loop_state_t {
+  gamestate_t *game;     // the game of the main thread
+  bool uci_mode;         // UCI commands are recognised
+  bool in_play;          // the engine plays a side (clear in force mode)
+  uint8_t my_colour;     // the side (player value) the engine plays
+  int depth;             // depth limit handed to the root driver
+  size_t hash_size;      // transposition-table entries for every new game
+  int time_per_move;     // milliseconds given by "st"; only for the node-rate rule
+  int nps;               // node rate given by "nps"; negative for none
+  char *pgbook_file;     // opening book file name (owned), or null
+  int ncore;             // processors of the machine
+};
+
+// Process-wide state of the command interface.
+extern bool show_board;  // print the board before each prompt
+extern bool prompt;      // print the prompt; allows the "!" shell escape
+extern bool san;         // announce the engine's moves in SAN, not coordinates
+extern bool may_ponder;  // think on the opponent's time
+extern int num_games;    // games started by "new" and "ucinewgame"
+
+// The platform can test for waiting input without blocking.
+inline constexpr bool ponder_ok = true;
+
+// One line of input at most, without its terminating zero.
+inline constexpr size_t MAX_INPUT_LINE = 65535;
+
+// Lower-case letters of the piece types, for coordinate moves (e7e8q).
+inline constexpr const char *lower_piece_str[6] = {"p", "n", "b", "r", "q", "k"};
+
+// A move as the protocols write it: origin, destination and the lower-case
+// promotion letter (e2e4, e7e8q). The buffer needs 6 characters.
+char *coordinate_move_string(move_t move, char *buffer);
+
+// The prompt, such as "#4w (f)+>", into a buffer of the given size.
+void build_prompt(const loop_state_t *loop, char *buffer, size_t size);
+
+// Runs one line: dispatch, then the after-line step.
+void process_line(loop_state_t *loop, char *line);
+
+// Lets the engine move, ponder or analyse as the mode asks.
+void after_line_step(loop_state_t *loop);
+
+// Reads lines and runs them until the end of input.
+void run_command_loop(loop_state_t *loop);
+
+// Ends the game and the program with status 0.
+[[noreturn]] void leave_program(loop_state_t *loop);

@@ -1,0 +1,23 @@
+// Help, the shell escape and leaving the program.
+#include <cstdlib>
+
+#include "interface/commands.h"
+#include "interface/help.h"
+#include "interface/line_text.h"
+
+void handle_help(loop_state_t *, const char *line)
+{
+  const char *topic = skip_blanks(text_from_character(line, 5));
+  print_help(*topic ? topic : "help");
+}
+
+void handle_shell(loop_state_t *, const char *line)
+{
+  // The command's output goes straight to the terminal; its status is its own.
+  int status = std::system(line + 1);
+  (void)status;
+}
+
+void handle_quit(loop_state_t *loop, const char *) { leave_program(loop); }
+
+void handle_ignored(loop_state_t *, const char *) {}

@@ -1,0 +1,46 @@
+// The dispatch table: which command a line of input is. Entries are tried
+// in order and the first that matches is carried out, so the order carries
+// meaning (a line that reaches the depth entry and contains "sd" is the
+// depth command, whatever else it holds).
+#pragma once
+
+#include "interface/command_loop.h"
+
+enum match_rule_t {
+  MATCH_EXACT,       // the line is the keyword
+  MATCH_PREFIX,      // the line begins with the keyword
+  MATCH_CONTAINS,    // the keyword occurs anywhere in the line
+  MATCH_FIRST_CHAR,  // the line begins with the keyword's one character
+  MATCH_ANY,         // any non-empty line
+};
+
+enum match_condition_t {
+  ALWAYS,
+  IN_UCI_MODE,  // only while UCI commands are recognised
+  WITH_PROMPT,  // only while the prompt is shown
+};
+
+struct keyword_t {
+  const char *text;
+  match_rule_t rule;
+};
+
+typedef void (*command_handler_t)(loop_state_t *loop, const char *line);
+
+struct command_t {
+  keyword_t keywords[3];  // unused slots have a null text
+  match_condition_t condition;
+  command_handler_t handler;
+};
+
+bool keyword_matches(const keyword_t *keyword, const char *line);
+
+// The first entry that claims the line, or null (empty lines match nothing).
+const command_t *find_command(const loop_state_t *loop, const char *line);
+
+// Carries the line out; false when no entry claims it.
+bool dispatch_line(loop_state_t *loop, const char *line);
+
+// The table itself, for inspection: its entries and their number.
+const command_t *command_table();
+int command_table_size();

@@ -1,0 +1,96 @@
+// The engine's resources and manners: table size, threads, opening book,
+// tablebases, randomness, pondering, thinking output and evaluation.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "book/book.h"
+#include "evaluate.h"
+#include "interface/command_arithmetic.h"
+#include "interface/commands.h"
+#include "interface/line_text.h"
+#include "interface/log.h"
+#include "interface/tablebase_report.h"
+#include "misc/genrand.h"
+#include "smp/smp.h"
+
+void handle_memory(loop_state_t *loop, const char *line)
+{
+  uint64_t megabytes;
+  if (!read_unsigned(argument_text(line, "memory"), &megabytes)) return;
+  loop->hash_size = hash_entries_for_megabytes(megabytes);
+  set_transposition_table_size(loop->game, loop->hash_size);
+}
+
+void handle_threads(loop_state_t *, const char *line)
+{
+  const char *p = line;
+  while (std::isalpha(static_cast<unsigned char>(*p))) p++;
+  int n = 0;
+  read_int(p, &n);
+  kill_threads();
+  if (n > 0) init_threads(n);
+  if (show_board) std::printf("Started %d threads\n", get_number_of_threads());
+}
+
+void handle_book(loop_state_t *loop, const char *line)
+{
+  char name[MAX_INPUT_LINE + 1];
+  std::snprintf(name, sizeof name, "%s", skip_blanks(argument_text(line, "book")));
+  size_t n = std::strlen(name);
+  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t')) name[--n] = '\0';
+
+  close_opening_book(loop->game->book);
+  loop->game->book = nullptr;
+  std::free(loop->pgbook_file);
+  loop->pgbook_file = nullptr;
+  // "book off", and "book" with no name, leave the game without a book.
+  if (n == 0 || streq(name, "off")) return;
+  loop->pgbook_file = strdup(name);
+  loop->game->book = open_opening_book(loop->pgbook_file);
+}
+
+void handle_egtbpath(loop_state_t *, const char *line)
+{
+  add_tablebase_path(skip_blanks(argument_text(line, "egtbpath")));
+  unsigned flags = tablebase_flags();
+  if (flags)
+    print_tablebase_availability(flags, true);
+  else
+    std::printf("No endgame tablebases available.\n");
+}
+
+void handle_random(loop_state_t *, const char *) { sgenrand(static_cast<uint32_t>(std::time(nullptr))); }
+
+void handle_ponder_off(loop_state_t *, const char *) { may_ponder = false; }
+void handle_ponder_on(loop_state_t *, const char *) { may_ponder = true; }
+
+// Thinking output reaches games started from now on.
+void handle_post(loop_state_t *, const char *) { set_xboard_output_function(log_xboard_output); }
+void handle_nopost(loop_state_t *, const char *) { set_xboard_output_function(nullptr); }
+
+void handle_eval(loop_state_t *loop, const char *)
+{
+  gamestate_t *game = loop->game;
+  game->root_board = game->board;
+  std::printf("Static evaluation: %d\n", static_evaluation(game, game->side_to_move, -16000, 16000));
+}
+
+void handle_seteval(loop_state_t *, const char *line)
+{
+  const char *text = skip_blanks(argument_text(line, "seteval"));
+  const char *equals = std::strchr(text, '=');
+  if (!equals) return;
+  char name[MAX_INPUT_LINE + 1];
+  size_t n = static_cast<size_t>(equals - text);
+  std::snprintf(name, sizeof name, "%.*s", static_cast<int>(n), text);
+  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t')) name[--n] = '\0';
+  int value = 0;
+  read_int(equals + 1, &value);
+  bool known = set_evaluation_parameter(name, value);
+  // The derived tables follow the parameters either way.
+  initialise_evaluation();
+  if (!known) std::printf("Unknown evaluation parameter: %s\n", name);
+}

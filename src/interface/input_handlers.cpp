@@ -1,0 +1,135 @@
+#include "interface/input_handlers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "game.h"
+#include "inline/game.h"
+#include "interface/command_loop.h"
+#include "interface/input_move.h"
+#include "interface/line_text.h"
+#include "interface/log.h"
+#include "interface/position_check.h"
+#include "misc/genrand.h"
+#include "misc/keypressed.h"
+#include "timer/timer.h"
+
+namespace {
+
+// The line buffer of the handlers that read while the engine thinks.
+char ponder_input[MAX_INPUT_LINE + 1];
+
+// Reads one line (waiting for it to be complete) without its line end;
+// false at the end of input.
+bool read_line()
+{
+  if (!std::fgets(ponder_input, sizeof ponder_input, stdin)) return false;
+  chomp(ponder_input);
+  return true;
+}
+
+bool read_waiting_line() { return keyboard_input_waiting() && read_line(); }
+
+[[noreturn]] void end_program(gamestate_t *game)
+{
+  end_game(game);
+  std::exit(0);
+}
+
+bool contains(const char *line, const char *word) { return std::strstr(line, word) != nullptr; }
+
+// Holds the clock until "resume" arrives, so that the pause does not count
+// against the move.
+void pause_clock(gamestate_t *game)
+{
+  uint64_t paused_at = get_timer();
+  do {
+    if (!read_line()) end_program(game);
+  } while (!contains(ponder_input, "resume"));
+  game->start_time += get_timer() - paused_at;
+}
+
+}  // namespace
+
+bool keyboard_input_on_move(gamestate_t *game)
+{
+  if (!read_waiting_line()) return false;
+  const char *line = ponder_input;
+  if (contains(line, "random")) {
+    sgenrand(static_cast<uint32_t>(std::time(nullptr)));
+  } else if (contains(line, "easy")) {
+    may_ponder = false;
+  } else if (contains(line, "hard")) {
+    may_ponder = true;
+  } else if (line_begins_with(line, "post")) {
+    set_xboard_output_function(log_xboard_output);
+  } else if (line_begins_with(line, "nopost")) {
+    set_xboard_output_function(nullptr);
+  } else if (line[0] == '?' || line_begins_with(line, "stop")) {
+    return true;  // move now
+  } else if (contains(line, "otim")) {
+    // the opponent's clock is not used
+  } else if (contains(line, "ping")) {
+    log_xboard_output("pong %s\n", text_from_character(line, 6));
+  } else if (contains(line, "result") || contains(line, "time")) {
+    // the game's end and the clock are dealt with after the move
+  } else if (contains(line, "pause")) {
+    pause_clock(game);
+  } else if (streq(line, "quit")) {
+    end_program(game);
+  }
+  // Anything else, moves included, is dropped: the engine is thinking.
+  return false;
+}
+
+bool uci_keyboard_input_on_move(gamestate_t *game)
+{
+  if (!read_waiting_line()) return false;
+  const char *line = ponder_input;
+  if (contains(line, "ponderhit")) {
+    set_time_for_game(game);  // the clock of the "go" line now runs
+    return false;
+  }
+  if (line_begins_with(line, "stop")) return true;
+  if (streq(line, "quit")) std::exit(0);
+  return false;
+}
+
+bool keyboard_input_analyse(gamestate_t *game)
+{
+  if (!read_waiting_line()) return false;
+  const char *line = ponder_input;
+  if (contains(line, "undo")) {
+    takeback(game);
+  } else if (contains(line, "new")) {
+    start_new_game(game);  // also ends the analysis
+  } else if (contains(line, "exit")) {
+    game->analysing = false;
+  } else if (contains(line, "setboard")) {
+    const char *blank = std::strchr(line, ' ');
+    if (blank) {
+      const char *fen = skip_blanks(blank);
+      const char *fault = find_fen_position_fault(fen);
+      if (fault)
+        report_unplayable_position(fault);
+      else
+        setup_fen_position(game, fen);
+    }
+  } else if (line[0] == '.') {
+    // no status reports
+  } else if (contains(line, "hint")) {
+    char text[16];
+    if (game->ponder_move) log_xboard_output("Hint: %s\n", move_string(game->ponder_move, text));
+  } else if (contains(line, "bk")) {
+    // no book display
+  } else if (streq(line, "quit")) {
+    end_program(game);
+  } else if (line[0] && !input_move(game, line)) {
+    log_xboard_output("Illegal move: %s\n", line);
+  }
+  return false;
+}
+
+bool interrupt_ponder(gamestate_t *) { return keyboard_input_waiting(); }

@@ -1,0 +1,16 @@
+// What the engine does with input that arrives while it thinks. The search
+// asks the game's check_keyboard callback at every node of the main thread;
+// a true answer stops the search and the best move found so far is played.
+#pragma once
+
+#include "game.h"
+
+// The engine's own move (console and XBoard): acts on a waiting line at once.
+bool keyboard_input_on_move(gamestate_t *game);
+// A UCI "go": "ponderhit", "stop" and "quit".
+bool uci_keyboard_input_on_move(gamestate_t *game);
+// Analysis: acts on a waiting line after each search of the position.
+bool keyboard_input_analyse(gamestate_t *game);
+// Pondering and the searches of analysis: true as soon as input waits;
+// reads nothing, so the line is left for the command loop.
+bool interrupt_ponder(gamestate_t *game);

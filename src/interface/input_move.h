@@ -1,0 +1,10 @@
+// Playing a move typed by the user or sent by an interface.
+#pragma once
+
+#include "game.h"
+
+// Plays the move the text names (coordinates such as e2e4 or e7e8q, the
+// engine's long form such as Ng1-f3, or SAN such as Nf3 or O-O). False, with
+// nothing played, when the text is empty, there is no game, the text names
+// no legal move, or the game has no room left for another move.
+bool input_move(gamestate_t *game, const char *text);

@@ -1,0 +1,203 @@
+// Perft, the move-generator self-tests, the benchmark, the parallel-search
+// test and the move lists.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "computer/computer.h"
+#include "interface/commands.h"
+#include "interface/line_text.h"
+#include "movegen.h"
+#include "smp/smp.h"
+#include "timer/timer.h"
+
+namespace {
+
+// Sixteen middlegame positions of every kind, searched to a fixed depth.
+const char *const benchtests[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+    "4rrk1/pp1n3p/3q2pQ/2p1pb2/2PP4/2P3N1/P2B2PP/4RRK1 b - - 7 19",
+    "rq3rk1/ppp2ppp/1bnpb3/3N2B1/3NP3/7P/PPPQ1PP1/2KR3R w - - 7 14",
+    "r1bq1r1k/1pp1n1pp/1p1p4/4p2Q/4Pp2/1BNP4/PPP2PPP/3R1RK1 w - - 2 14",
+    "r3r1k1/2p2ppp/p1p1bn2/8/1q2P3/2NPQN2/PPP3PP/R4RK1 b - - 2 15",
+    "r1bbk1nr/pp3p1p/2n5/1N4p1/2Np1B2/8/PPP2PPP/2KR1B1R w kq - 0 13",
+    "r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16",
+    "4r1k1/r1q2ppp/ppp2n2/4P3/5Rb1/1N1BQ3/PPP3PP/R5K1 w - - 1 17",
+    "2rqkb1r/ppp2p2/2npb1p1/1N1Nn2p/2P1PP2/8/PP2B1PP/R1BQK2R b KQ - 0 11",
+    "r1bq1r1k/b1p1npp1/p2p3p/1p6/3PP3/1B2NN2/PP3PPP/R2Q1RK1 w - - 1 16",
+    "3r1rk1/p5pp/bpp1pp2/8/q1PP1P2/b3P3/P2NQRPP/1R2B1K1 b - - 6 22",
+    "r1q2rk1/2p1bppp/2Pp4/p6b/Q1PNp3/4B3/PP1R1PPP/2K4R w - - 2 18",
+    "4k2r/1pb2ppp/1p2p3/1R1p4/3P4/2r1PN2/P4PPP/1R4K1 b - - 3 22",
+    "3q2k1/pb3p1p/4pbp1/2r5/PpN2N2/1P2P2P/5PP1/Q2R2K1 b - - 4 26",
+};
+
+// Every kind of check: by knight, bishop, rook, queen, pawn, discovered.
+const char *const checkmovegen_position = "1B5N/8/3P4/R1N1k3/1Q6/4K3/3P4/4R3 w - - 0 1";
+
+// A sharp middlegame with both sides' kings exposed. The placement ends in
+// "/", which the FEN reader tolerates.
+const char *const smp_position = "r2qkbnr/ppp2p1p/2n5/3P4/2BP1pb1/2N2p2/PPPQ2PP/R1B2RK1/ b - - 2 9";
+
+typedef uint64_t (*perft_function_t)(gamestate_t *game, int depth, int root);
+
+// "perft [depth [print depth]]": one line per depth, each timing that depth alone.
+void run_perft(gamestate_t *game, const char *line, const char *keyword, perft_function_t count)
+{
+  const char *p = argument_text(line, keyword);
+  int depth = 6, print_depth = 0;
+  if (read_int(p, &depth, &p)) read_int(p, &print_depth);
+
+  // Every ply of the count stands on its own board of the game history.
+  int room = static_cast<int>(GAME_HISTORY - 1 - game->moves_played);
+  if (depth > room) {
+    std::printf("Perft depth %d does not fit the game history: at most %d plies are left\n", depth, room);
+    return;
+  }
+
+  abort_search = false;
+  uint64_t t = get_timer();
+  for (int n = 1; n <= depth; n++) {
+    uint64_t nodes = count(game, n, print_depth);
+    uint64_t u = get_timer();
+    if (u == t) u = t + 1;
+    if (abort_search) break;
+    std::printf("%2d %10lld %5.2f %12.2fnps\n", n, static_cast<long long>(nodes), (u - t) / 1000000.0,
+                nodes * 1000000.0 / (u - t));
+    t = u;
+  }
+}
+
+// A game of its own for a test search: no book, no time control, no input,
+// no randomness.
+gamestate_t *create_test_game(const char *fen)
+{
+  gamestate_t *game = create_game();
+  start_new_game(game);
+  game->random_ok = false;
+  setup_fen_position(game, fen);
+  return game;
+}
+
+struct timed_search_t {
+  uint64_t nodes;
+  uint64_t microseconds;
+};
+
+// One search of the parallel-search test, with the current search threads.
+timed_search_t time_test_search(int depth, bool show)
+{
+  gamestate_t *game = create_test_game(smp_position);
+  if (show) {
+    print_board(game->board);
+    std::printf("Single core analysis:\n");
+  }
+  uint64_t start = get_timer();
+  computer_play(game, depth);
+  timed_search_t result = {game->moves_searched, get_timer() - start};
+  end_game(game);
+  return result;
+}
+
+void print_move_list(const movelist_t *list)
+{
+  std::printf("%d moves\n", list->num_moves);
+  print_movelist(list);
+}
+
+}  // namespace
+
+void handle_lperft(loop_state_t *loop, const char *line) { run_perft(loop->game, line, "lperft", legal_perft); }
+void handle_perft(loop_state_t *loop, const char *line) { run_perft(loop->game, line, "perft", perft); }
+
+void handle_test_movegen(loop_state_t *, const char *) { test_movegen(false); }
+void handle_test_legal_movegen(loop_state_t *, const char *) { test_movegen(true); }
+
+void handle_test_checkmovegen(loop_state_t *, const char *)
+{
+  gamestate_t *game = create_game();
+  start_new_game(game);
+  setup_fen_position(game, checkmovegen_position);
+  print_board(game->board);
+  movelist_t list;
+  generate_checking_moves(&list, game->board, game->side_to_move, false);
+  print_movelist(&list);
+  end_game(game);
+}
+
+void handle_test_benchmark(loop_state_t *, const char *line)
+{
+  int depth = 10;
+  read_int(skip_blanks(line + std::strlen("test benchmark")), &depth);
+  uint64_t t0 = get_timer();
+  uint64_t total = 0;
+  for (const char *fen : benchtests) {
+    gamestate_t *game = create_test_game(fen);
+    game->output_iteration = game->uci_output = game->xboard_output = nullptr;
+    std::printf(".");
+    std::fflush(stdout);
+    computer_play(game, depth);
+    uint64_t nodes = game->moves_searched;
+    end_game(game);
+    if (abort_search) {
+      std::printf("\n*** Aborted");
+      break;
+    }
+    total += nodes;
+  }
+  uint64_t t1 = get_timer();
+  uint64_t elapsed = t1 > t0 ? t1 - t0 : 1;
+  std::printf("\n");
+  std::printf("%" PRIu64 " nodes searched\n", total);
+  std::printf("Elapsed time %" PRIu64 " ms\n", elapsed / 1000);
+  std::printf("%g nodes / s\n", 1000000.0 * static_cast<double>(total) / static_cast<double>(elapsed));
+}
+
+void handle_test_smp(loop_state_t *loop, const char *line)
+{
+  int cores = loop->ncore / 2, depth = 12;
+  const char *p = skip_blanks(line + std::strlen("test smp"));
+  if (*p == '-') {
+    read_int(p + 1, &depth);
+  } else if (read_int(p, &cores, &p)) {
+    read_int(p, &depth);
+  }
+
+  int threads = get_number_of_threads();
+  init_threads(1);
+  timed_search_t single = time_test_search(depth, true);
+  init_threads(cores);
+  std::printf("Analysis using %d cores:\n", cores);
+  timed_search_t multi = time_test_search(depth, false);
+  init_threads(threads);
+
+  std::printf("\n");
+  std::printf("Single core:     %-10" PRIu64 " nodes searched\n", single.nodes);
+  std::printf("Multi-core:      %-10" PRIu64 " nodes searched\n", multi.nodes);
+  std::printf("Single core time %" PRIu64 " ms\n", single.microseconds / 1000);
+  std::printf("Multi-core time  %" PRIu64 " ms\n", multi.microseconds / 1000);
+  float nodes_ratio = single.nodes ? static_cast<float>(multi.nodes) / static_cast<float>(single.nodes) : 0.0f;
+  float speed_up = multi.microseconds ? static_cast<float>(single.microseconds) / static_cast<float>(multi.microseconds) : 0.0f;
+  std::printf("Relative node counts (multi/single): %.2f\n", nodes_ratio);
+  std::printf("Parallel speed-up (time-to-depth):   %.2f\n", speed_up);
+}
+
+void handle_test_unknown(loop_state_t *, const char *line)
+{
+  std::printf("Unknown test: %s\n", text_from_character(line, 5));
+}
+
+void handle_moves(loop_state_t *loop, const char *)
+{
+  movelist_t list;
+  generate_legal_moves(&list, loop->game->board, loop->game->side_to_move);
+  print_move_list(&list);
+}
+
+void handle_pseudomoves(loop_state_t *loop, const char *)
+{
+  movelist_t list;
+  generate_moves(&list, loop->game->board, loop->game->side_to_move);
+  print_move_list(&list);
+}

@@ -1,0 +1,86 @@
+// The XBoard dialect (Chess Engine Communication Protocol, version 2).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "book/book.h"
+#include "evaluate.h"
+#include "interface/commands.h"
+#include "interface/line_text.h"
+#include "interface/log.h"
+#include "interface/tablebase_report.h"
+#include "vesk.h"
+
+namespace {
+
+// The value of an engine option: the text after the first "=", without
+// surrounding blanks; false when the line holds no "=".
+bool read_option_value(const char *line, char *value, size_t size)
+{
+  const char *equals = std::strchr(line, '=');
+  if (!equals) return false;
+  std::snprintf(value, size, "%s", skip_blanks(equals + 1));
+  size_t n = std::strlen(value);
+  while (n > 0 && (value[n - 1] == ' ' || value[n - 1] == '\t')) value[--n] = '\0';
+  return true;
+}
+
+}  // namespace
+
+void handle_xboard(loop_state_t *, const char *)
+{
+  prompt = show_board = san = false;
+  set_xboard_output_function(log_xboard_output);
+  set_uci_output_function(nullptr);
+  log_xboard_output("\n");
+}
+
+void handle_xboard_off(loop_state_t *, const char *)
+{
+  prompt = show_board = san = true;
+  log_xboard_output("\n");
+}
+
+void handle_protover(loop_state_t *loop, const char *)
+{
+  log_xboard_output("feature setboard=1 smp=1 time=1 sigint=0 colors=0 ping=1 memory=1 analyze=1 pause=1 nps=1 "
+                    "myname=\"%s %s\" myversion=\"[%s %s %s]\"\n",
+                    PROGRAM_NAME, PROGRAM_VERSION, PROGRAM_VERSION, build_date(), PROGRAM_ARCH);
+  log_xboard_output("feature option=\"Opening book (polyglot) -file %s\"\n",
+                    loop->pgbook_file ? loop->pgbook_file : "");
+  log_xboard_output("feature done=1\n");
+}
+
+void handle_option(loop_state_t *loop, const char *line)
+{
+  log_xboard_output("# %s\n", line);
+  const char *option = text_from_character(line, 8);
+  char value[MAX_INPUT_LINE + 1];
+  if (std::strstr(option, "Opening book (polyglot)")) {
+    if (!read_option_value(line, value, sizeof value)) return;
+    log_xboard_output("# %s\n", value);
+    std::free(loop->pgbook_file);
+    loop->pgbook_file = strdup(value);
+    close_opening_book(loop->game->book);
+    loop->game->book = open_opening_book(loop->pgbook_file);
+  } else if (std::strstr(option, "GaviotaTbPath")) {
+    if (read_option_value(line, value, sizeof value)) add_tablebase_path(value);
+  }
+}
+
+void handle_egtpath(loop_state_t *, const char *line)
+{
+  add_tablebase_path(skip_blanks(text_from_character(line, 17)));
+  unsigned flags = tablebase_flags();
+  if (flags && prompt) print_tablebase_availability(flags, true);
+}
+
+void handle_analyse(loop_state_t *loop, const char *)
+{
+  if (!loop->game) return;
+  set_xboard_output_function(log_xboard_output);
+  loop->game->analysing = true;
+  loop->in_play = false;
+}
+
+void handle_ping(loop_state_t *, const char *line) { log_xboard_output("pong %s\n", argument_text(line, "ping")); }

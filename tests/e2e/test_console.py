@@ -1,0 +1,226 @@
+"""The console's position commands: setting up, printing and reading positions."""
+import os
+import re
+import tempfile
+
+from harness import Engine, bitboard_text, board_text, check, check_equal, run_engine, run_tests
+
+START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+
+
+def console(engine):
+    """An engine with the board print off, read up to its prompt."""
+    e = Engine(engine)
+    e.read_until_prompt()
+    e.send("board off")
+    e.read_until_prompt()
+    return e
+
+
+def fen_of(e):
+    e.send("fen")
+    return e.read_until_prompt()
+
+
+def test_board_prints_in_three_forms(engine):
+    fen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"
+    with console(engine) as e:
+        e.send("force setboard " + fen)
+        e.read_until_prompt()
+        for switches, colour, unicode in (([], False, False), (["colour on"], True, False),
+                                          (["unicode on"], True, True), (["colour off"], False, True),
+                                          (["unicode off"], False, False)):
+            for line in switches:
+                e.send(line)
+                e.read_until_prompt()
+            e.send("board")
+            check_equal(e.read_until_prompt(), bitboard_text(fen) + board_text(fen, colour, unicode) + "#0w (f)>",
+                        "board with colour %s, unicode %s" % (colour, unicode))
+
+
+def test_board_before_each_prompt_until_board_off(engine):
+    out, _, _ = run_engine(engine, ["force", "e4", "board off", "e5", "board on"])
+    after = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"
+    final = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1"
+    expected = (board_text(START) + "#0w>" + board_text(START) + "#0w (f)>" + board_text(after) + "#1b (f)>"
+                + "#1b (f)>" + "#2w (f)>" + board_text(final) + "#2w (f)>\n")
+    check(out.endswith(expected), "boards printed while on:\n" + out[-1200:])
+
+
+def test_fen_round_trips(engine):
+    # The writer restarts the move number at 1 for a set-up position.
+    cases = [
+        (START, START),
+        ("4k3/8/8/8/8/8/8/4K2R w K - 5 40", "4k3/8/8/8/8/8/8/4K2R w K - 5 1"),
+        ("8/8/8/3pP3/8/8/8/k6K w - d6 0 1", "8/8/8/3pP3/8/8/8/k6K w - d6 0 1"),
+        ("r3k2r/8/8/8/8/8/8/R3K2R b Qk - 12 30", "r3k2r/8/8/8/8/8/8/R3K2R b Qk - 12 1"),
+        ("8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"),
+        ("4k3/8/8/8/8/8/8/4K3 b", "4k3/8/8/8/8/8/8/4K3 b - - 0 1"),
+    ]
+    with console(engine) as e:
+        e.send("force")
+        e.read_until_prompt()
+        for fen, written in cases:
+            e.send("setboard " + fen)
+            side = fen.split()[1]
+            check_equal(e.read_until_prompt(), "#0%s (f)>" % side, "prompt after setboard " + fen)
+            check_equal(fen_of(e), written + "\n\n#0%s (f)>" % side, "fen of " + fen)
+
+
+def test_fen_after_moves(engine):
+    with console(engine) as e:
+        e.send("force")
+        e.read_until_prompt()
+        expected = [("e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"),
+                    ("e5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"),
+                    ("Nf3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2")]
+        for move, fen in expected:
+            e.send(move)
+            e.read_until_prompt()
+            check(fen_of(e).startswith(fen + "\n\n"), "fen after " + move)
+
+
+def test_setboard_keeps_play_and_force_setboard_enters_force(engine):
+    fen = "4k3/8/8/8/8/8/8/4K2R w K - 0 1"
+    with console(engine) as e:
+        e.send("setboard " + fen)
+        check_equal(e.read_until_prompt(), "#0w>", "setboard keeps the engine playing")
+        e.send("force setboard " + fen.replace(" w ", " b "))
+        check_equal(e.read_until_prompt(), "#0b (f)>", "force setboard enters force mode")
+        check(fen_of(e).startswith("4k3/8/8/8/8/8/8/4K2R b K - 0 1\n"), "force setboard sets the position")
+
+
+def test_setboard_without_a_fen_is_ignored(engine):
+    with console(engine) as e:
+        e.send("force")
+        e.read_until_prompt()
+        e.send("e4")
+        e.read_until_prompt()
+        e.send("setboard")
+        check_equal(e.read_until_prompt(), "#1b (f)>", "nothing changes")
+
+
+def test_unplayable_positions_are_refused(engine):
+    cases = [
+        ("8/8/8/8/8/8/8/8 w - - 0 1", "White has no king"),
+        ("4k3/8/8/8/8/8/8/8 w - - 0 1", "White has no king"),
+        ("8/8/8/8/8/8/8/4K3 b - - 0 1", "Black has no king"),
+        ("4k3/8/8/8/8/8/8/K3K3 w - - 0 1", "White has more than one king"),
+        ("k3k3/8/8/8/8/8/8/4K3 w - - 0 1", "Black has more than one king"),
+        ("4k3/8/8/8/8/8/4R3/4K3 w - - 0 1", "the side not to move is in check"),
+        ("4k3/8/8/8/8/8/8/4K2P w - - 0 1", "pawns on the first or eighth rank"),
+        ("p3k3/8/8/8/8/8/8/4K3 w - - 0 1", "pawns on the first or eighth rank"),
+        ("4k3/8/8/8/8/NNNNNNNN/NNNNNNNN/1N2K3 w - - 0 1", "White has more than 16 men"),
+        ("rnbqkbnr/pppppppp/n7/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "Black has more than 16 men"),
+        ("garbage", "White has no king"),
+    ]
+    with console(engine) as e:
+        e.send("force")
+        e.read_until_prompt()
+        e.send("e4")
+        e.read_until_prompt()
+        before = fen_of(e)
+        for fen, fault in cases:
+            for command in ("setboard ", "force setboard "):
+                e.send(command + fen)
+                check_equal(e.read_until_prompt(), "Illegal position: %s\n#1b (f)>" % fault, command + fen)
+            check_equal(fen_of(e), before, "position kept after " + fen)
+        # A position that is only odd, not broken, is accepted.
+        e.send("setboard 4k3/8/8/8/8/8/8/4K3 w KQkq e3 0 1")
+        check_equal(e.read_until_prompt(), "#0w (f)>", "odd but playable position")
+
+
+def test_refused_setboard_does_not_enter_force_mode(engine):
+    with console(engine) as e:
+        e.send("force setboard 8/8/8/8/8/8/8/8 w - - 0 1")
+        check_equal(e.read_until_prompt(), "Illegal position: White has no king\n#0w>", "still in play")
+
+
+def test_unplayable_position_under_an_interface(engine):
+    out, _, _ = run_engine(engine, ["xboard", "setboard 8/8/8/8/8/8/8/8 w - - 0 1", "fen"])
+    check("\ntellusererror Illegal position: White has no king\n" + START + "\n\n" in out,
+          "an interface is told with tellusererror:\n" + out[-300:])
+
+
+def test_readfen_and_readepd(engine):
+    fen = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"
+    with tempfile.TemporaryDirectory() as where:
+        epd = os.path.join(where, "one.epd")
+        with open(epd, "w") as f:
+            f.write(fen.rsplit(" ", 2)[0] + ' bm O-O; id "castles";\n' + START + "\n")
+        empty = os.path.join(where, "empty.epd")
+        open(empty, "w").close()
+        broken = os.path.join(where, "broken.epd")
+        with open(broken, "w") as f:
+            f.write("8/8/8/8/8/8/8/8 w - -\n")
+        with console(engine) as e:
+            e.send("force")
+            e.read_until_prompt()
+            for command in ("readfen", "readepd"):
+                e.send("new")
+                e.read_until_prompt()
+                e.send("%s %s" % (command, epd))
+                check_equal(e.read_until_prompt(), board_text(fen) + "#0w>", command + " prints the board")
+                check_equal(fen_of(e), fen + "\n\n#0w>", command + " sets the first line's position")
+            e.send("readfen %s" % os.path.join(where, "missing.epd"))
+            check_equal(e.read_until_prompt(), "Can't open file: %s\n#0w>" % os.path.join(where, "missing.epd"),
+                        "missing file")
+            e.send("readfen %s" % empty)
+            check_equal(e.read_until_prompt(), "No position in file: %s\n#0w>" % empty, "empty file")
+            e.send("readepd %s" % broken)
+            check_equal(e.read_until_prompt(), "Illegal position: White has no king\n#0w>", "unplayable file")
+            check_equal(fen_of(e), fen + "\n\n#0w>", "position kept")
+
+
+def test_new_restores_the_start_and_the_engine_plays_black(engine):
+    with console(engine) as e:
+        e.send("force setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 1")
+        e.read_until_prompt()
+        e.send("new")
+        check_equal(e.read_until_prompt(), "#0w>", "new game, engine plays Black")
+        check_equal(fen_of(e), START + "\n\n#0w>", "start position")
+
+
+def test_shell_escape_only_with_prompt(engine):
+    with console(engine) as e:
+        e.send("!echo shell says hello")
+        check_equal(e.read_until_prompt(), "shell says hello\n#0w>", "shell escape")
+        e.send("prompt off")
+        check_equal(e.read_line(), "", "line end of prompt off")
+        e.send("!echo hello")
+        check_equal(e.read_line(), "Illegal move: !echo hello", "a move without the prompt")
+        e.send("prompt on")
+        check_equal(e.read_until_prompt(), "#0w>", "prompt back")
+
+
+def test_long_lines_are_read_in_pieces(engine):
+    with console(engine) as e:
+        e.send("x" * 70000)
+        pieces = [e.read_until_prompt(), e.read_until_prompt()]
+        lengths = [len(p) for p in pieces]
+        # The answer to the first piece is cut to 65535 characters, its line end kept.
+        check(pieces == ["Illegal move: %s\n#0w>" % ("x" * n) for n in (65520, 4465)],
+              "a piece of 65535 characters and the rest; answers of lengths %s" % lengths)
+        e.send("fen")
+        check(e.read_until_prompt().startswith(START), "the loop goes on")
+
+
+def test_evaluation_commands(engine):
+    with console(engine) as e:
+        e.send("eval")
+        check(re.fullmatch(r"Static evaluation: -?\d+\n#0w>", e.read_until_prompt()) is not None, "eval")
+        e.send("seteval NO_SUCH_TERM = 5")
+        check_equal(e.read_until_prompt(), "Unknown evaluation parameter: NO_SUCH_TERM\n#0w>", "unknown name")
+        e.send("seteval without an equals sign")
+        check_equal(e.read_until_prompt(), "#0w>", "a line without = is ignored")
+
+
+def test_unclaimed_words_are_moves(engine):
+    with console(engine) as e:
+        for line in ("isready", "stop", "pause", "e5", "Qd4"):
+            e.send(line)
+            check_equal(e.read_until_prompt(), "Illegal move: %s\n#0w>" % line, line)
+
+
+if __name__ == "__main__":
+    run_tests(globals())

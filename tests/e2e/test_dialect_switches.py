@@ -1,0 +1,122 @@
+"""Switching between the console, XBoard and UCI dialects, and the simple
+replies of both protocols."""
+import re
+
+from harness import Engine, check, check_equal, run_engine, run_tests
+
+START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+FEATURES = (r'feature setboard=1 smp=1 time=1 sigint=0 colors=0 ping=1 memory=1 analyze=1 pause=1 nps=1 '
+            r'myname="Vesk Dorrin 821" myversion="\[821 [A-Z][a-z]{2} \d{1,2} \d{4} \(x86_64\)\]"\n'
+            r'feature option="Opening book \(polyglot\) -file %s"\n'
+            r'feature done=1\n')
+
+
+def xboard(engine, args=()):
+    e = Engine(engine, args=args)
+    e.read_until_prompt()
+    e.send("xboard")
+    check_equal(e.read_line(), "", "the empty line of xboard")
+    return e
+
+
+def test_xboard_mode_hides_board_and_prompt(engine):
+    with xboard(engine) as e:
+        e.send("force")
+        e.send("e4")
+        e.send("fen")
+        check_equal(e.read_line(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1",
+                    "no board and no prompt")
+        e.read_line()
+        e.send("xboard off")
+        check(e.read_until_prompt().endswith("\n" + "+--+--+--+--+--+--+--+--+\n#1b (f)>"),
+              "the console's board and prompt are back")
+
+
+def test_protover_features(engine):
+    with xboard(engine) as e:
+        e.send("protover 2")
+        text = e.read_until("feature done=1\n")
+        check(re.fullmatch(FEATURES % "", text) is not None, "features without a book:\n" + text)
+    with xboard(engine, args=["-book", "/books/x.bin"]) as e:
+        e.send("protover 2")
+        text = e.read_until("feature done=1\n")
+        check(re.fullmatch(FEATURES % "/books/x.bin", text) is not None, "features with a book:\n" + text)
+
+
+def test_book_option_is_echoed_and_kept(engine):
+    with xboard(engine) as e:
+        e.send("option Opening book (polyglot)=/books/x.bin  ")
+        check_equal(e.read_line(), "# option Opening book (polyglot)=/books/x.bin  ", "the line")
+        check_equal(e.read_line(), "# /books/x.bin", "the value")
+        e.send("option Unknown=3")
+        check_equal(e.read_line(), "# option Unknown=3", "an unknown option is only echoed")
+        e.send("option GaviotaTbPath=/tb")
+        check_equal(e.read_line(), "# option GaviotaTbPath=/tb", "tablebase path")
+        e.send("protover 2")
+        check('-file /books/x.bin"' in e.read_until("feature done=1\n"), "the book name is kept")
+
+
+def test_simple_replies_and_ignored_lines(engine):
+    with xboard(engine) as e:
+        for line in ("accepted setboard", "rejected nps", "computer", "name Someone", "rating 2000 1800",
+                     "otim 1000", "result 1-0 {White mates}", "?", "egtpath gaviota /tb", "easy", "hard",
+                     "post", "nopost", "random", "hint"):
+            e.send(line)
+        e.send("ping 7")
+        check_equal(e.read_line(), "pong 7", "ping answered, the other lines silent")
+        e.send("ping")
+        check_equal(e.read_line(), "pong ", "ping without a number")
+
+
+def test_analyse_enters_force_mode(engine):
+    # Whether or not the analysis waits for the "exit", the prompt that
+    # follows shows that the engine plays neither side.
+    with Engine(engine) as e:
+        e.read_until_prompt()
+        e.send("board off")
+        e.read_until_prompt()
+        e.send("analyze")
+        e.send("exit")
+        check_equal(e.read_until_prompt(), "#0w (f)>", "force mode after analyze")
+
+
+def test_uci_identification_and_commands(engine):
+    with Engine(engine) as e:
+        e.read_until_prompt()
+        e.send("isready")
+        check(e.read_until_prompt().startswith("Illegal move: isready\n"), "isready outside UCI mode")
+        e.send("uci")
+        check_equal(e.read_until("uciok\n"),
+                    "\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
+                    "option name Hash type spin default 48 min 1 max 4096\n"
+                    "option name Cores type spin default 1 min 1 max 16\n"
+                    "option name Ponder type check default true\nuciok\n", "identification")
+        for line in ("debug on", "setoption name Hash value 64", "setoption name Ponder value true",
+                     "setoption name Cores value 1", "ucinewgame", "stop", "ponderhit"):
+            e.send(line)
+        e.send("isready")
+        check_equal(e.read_line(), "readyok", "the other lines are silent")
+        e.send("uci off")
+        e.send("isready")
+        check_equal(e.read_line(), "Illegal move: isready", "after uci off")
+
+
+def test_thread_count_is_reported_with_the_board(engine):
+    with Engine(engine) as e:
+        e.read_until_prompt()
+        e.send("cores 1")
+        check(re.match(r"Started \d+ threads\n\+--", e.read_until_prompt()) is not None,
+              "reported while the board is shown")
+        e.send("board off")
+        e.read_until_prompt()
+        e.send("cores 1")
+        check_equal(e.read_until_prompt(), "#0w>", "no report without the board")
+        e.send("xboard")
+        e.read_line()
+        e.send("threads 1")
+        e.send("ping 1")
+        check_equal(e.read_line(), "pong 1", "no report without the board print")
+
+
+if __name__ == "__main__":
+    run_tests(globals())

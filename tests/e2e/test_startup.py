@@ -1,0 +1,105 @@
+"""Start-up lines, command-line options, the prompt and the ways to leave."""
+import os
+import re
+import tempfile
+
+from harness import (START_UP, Engine, check, check_equal, check_match, run_engine,
+                     run_tests)
+
+START_BOARD = (
+    "+--+--+--+--+--+--+--+--+\n"
+    "|r |n |b |q |k |b |n |r |\n"
+    "+--+--+--+--+--+--+--+--+\n"
+    "|p |p |p |p |p |p |p |p |\n"
+    "+--+--+--+--+--+--+--+--+\n"
+    "|  |+ |  |+ |  |+ |  |+ |\n"
+    "+--+--+--+--+--+--+--+--+\n"
+    "|+ |  |+ |  |+ |  |+ |  |\n"
+    "+--+--+--+--+--+--+--+--+\n"
+    "|  |+ |  |+ |  |+ |  |+ |\n"
+    "+--+--+--+--+--+--+--+--+\n"
+    "|+ |  |+ |  |+ |  |+ |  |\n"
+    "+--+--+--+--+--+--+--+--+\n"
+    "|P |P |P |P |P |P |P |P |\n"
+    "+--+--+--+--+--+--+--+--+\n"
+    "|R |N |B |Q |K |B |N |R |\n"
+    "+--+--+--+--+--+--+--+--+\n")
+
+
+def test_start_up_lines_then_board_and_prompt(engine):
+    out, err, status = run_engine(engine, [])
+    check_match(START_UP.pattern + re.escape(START_BOARD + "#0w>\n"), out, "start-up output")
+    check_equal(err, "", "standard error")
+    check_equal(status, 0, "exit status")
+
+
+def test_core_count_is_plural_from_two(engine):
+    out, _, _ = run_engine(engine, [])
+    count = int(re.search(r"Machine has (\d+) core", out).group(1))
+    check(("Machine has %d core%s\n" % (count, "s" if count >= 2 else "")) in out, "core line: " + out)
+
+
+def test_ways_to_leave(engine):
+    # Each ends the program with status 0 and nothing after the prompt.
+    for word in ("quit", "exit", "bye"):
+        out, err, status = run_engine(engine, ["board off", "prompt off", word, "fen"])
+        check_equal(status, 0, word + " status")
+        check(out.endswith("#0w>#0w>\n"), word + " leaves at once: " + repr(out[-40:]))
+        check_equal(err, "", word + " standard error")
+
+
+def test_end_of_input_prints_line_end_only_with_prompt(engine):
+    out, _, status = run_engine(engine, ["board off"])
+    check_equal(status, 0, "status")
+    check(out.endswith("#0w>#0w>\n"), "line end after the last prompt: " + repr(out[-20:]))
+    out, _, status = run_engine(engine, ["board off", "prompt off", "fen"])
+    check_equal(status, 0, "status")
+    expected = "#0w>#0w>\nrnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n\n"
+    check(out.endswith(expected), "nothing after the last output without prompt: " + repr(out[-80:]))
+
+
+def test_book_option(engine):
+    out, err, status = run_engine(engine, ["quit"], args=["-book", "/nonexistent/book.bin"])
+    check_equal(status, 0, "status")
+    check("Locks are implemented as POSIX spinlock\nUsing opening book /nonexistent/book.bin\n" in out,
+          "book line after the lock line: " + out[:400])
+    check_equal(err, "", "an unopenable book is not reported")
+
+
+def test_bad_options_report_on_standard_error_and_end(engine):
+    cases = [
+        (["-book"], "error: no book specified\n"),
+        (["-x"], "Unknown option: -x\n"),
+        (["-log", "-x"], "Unknown option: -x\n"),
+        (["-book", "b.bin", "stray"], "Unknown option: stray\n"),
+    ]
+    with tempfile.TemporaryDirectory() as where:
+        for args, message in cases:
+            out, err, status = run_engine(engine, ["fen"], args=args, cwd=where)
+            check_equal(err, message, "standard error for %s" % args)
+            check_equal(status, 0, "status for %s" % args)
+            check("#0w>" not in out, "no loop after a bad option %s" % args)
+
+
+def test_prompt_shows_moves_side_force_and_check(engine):
+    with Engine(engine) as e:
+        e.read_until_prompt()
+        e.send("board off")
+        check_equal(e.read_until_prompt(), "#0w>", "first prompt")
+        e.send("force")
+        check_equal(e.read_until_prompt(), "#0w (f)>", "force mode")
+        # Fool's mate: White stands in check after four half-moves.
+        for move, expected in (("f3", "#1b (f)>"), ("e5", "#2w (f)>"), ("g4", "#3b (f)>"),
+                               ("Qh4", "#4w (f)+>"), ("undo", "#3b (f)>")):
+            e.send(move)
+            check_equal(e.read_until_prompt(), expected, "prompt after " + move)
+
+
+def test_blank_line_is_not_a_move(engine):
+    out, _, _ = run_engine(engine, ["board off", "   ", "\t", ""])
+    check("Illegal move" not in out, "blank lines are ignored: " + out)
+    check(out.endswith("#0w>#0w>#0w>#0w>#0w>\n"), "one prompt per line: " + repr(out[-30:]))
+
+
+if __name__ == "__main__":
+    run_tests(globals())

@@ -1,0 +1,173 @@
+// The tunables and the tables derived from them.
+#include <cmath>
+
+#include "misc/softexp.h"
+#include "pieces.h"
+#include "test_eval_support.h"
+
+namespace {
+
+TEST(SoftExp, WholeStepsAndFraction)
+{
+  const double e = 2.718281828459045;
+  EXPECT_EQ(myexp(0.0), 1.0);
+  // Two whole steps of e, then the approximant on the fraction 0.5.
+  EXPECT_DOUBLE_EQ(myexp(2.5), e * e * myexp(0.5));
+  EXPECT_DOUBLE_EQ(myexp(-1.5), myexp(0.5) / e / e);
+  // The approximant is good to a few parts in a million on [0, 1].
+  for (double x : {-3.7, -0.2, 0.3, 1.0, 4.25}) EXPECT_NEAR(myexp(x) / std::exp(x), 1.0, 1e-6) << x;
+}
+
+using EvalTables = EvalParameters;
+
+TEST_F(EvalTables, PassedPawnBonus)
+{
+  const int expected[17] = {0, 1, 2, 7, 18, 45, 94, 155, 204, 231, 242, 247, 248, 249, 249, 249, 249};
+  for (int i = 0; i < 17; i++) EXPECT_EQ(passed_pawn_bonus[i], expected[i]) << "index " << i;
+}
+
+TEST_F(EvalTables, KingSafetyPenaltyAndWeight)
+{
+  const int expected[65] = {0,   5,   12,  20,  28,  38,  49,  61,  74,  89,  105, 122, 141, 161, 182, 203, 226,
+                            249, 273, 296, 319, 342, 364, 385, 404, 423, 440, 456, 471, 484, 496, 507, 517, 526,
+                            533, 540, 546, 551, 556, 559, 563, 566, 569, 571, 573, 574, 576, 577, 578, 579, 580,
+                            581, 581, 582, 582, 583, 583, 583, 584, 584, 584, 584, 584, 584, 585};
+  for (int i = 0; i < 65; i++) EXPECT_EQ(king_safety_penalty[i], expected[i]) << "counter " << i;
+  for (int i = 0; i <= 6; i++) EXPECT_EQ(king_safety_weight[i], 0) << "phase " << i;
+  for (int i = 7; i <= 23; i++) EXPECT_EQ(king_safety_weight[i], 8 * (i - 6)) << "phase " << i;
+  EXPECT_EQ(king_safety_weight[16], 80);
+}
+
+TEST_F(EvalTables, KingCentreTable)
+{
+  const int rank8_first[64] = {
+    -9, -6, -3, -3, -3, -3, -6, -9,  //
+    -6, -2, 2,  2,  2,  2,  -2, -6,  //
+    -3, 2,  7,  7,  7,  7,  2,  -3,  //
+    -3, 2,  7,  10, 10, 7,  2,  -3,  //
+    -3, 2,  7,  10, 10, 7,  2,  -3,  //
+    -3, 2,  7,  7,  7,  7,  2,  -3,  //
+    -6, -2, 2,  2,  2,  2,  -2, -6,  //
+    -9, -6, -3, -3, -3, -3, -6, -9,
+  };
+  for (int row = 0; row < 8; row++)
+    for (int file = 0; file < 8; file++)
+      EXPECT_EQ(king_centre_table[(7 - row) * 8 + file], rank8_first[row * 8 + file]) << square_str[(7 - row) * 8 + file];
+}
+
+TEST_F(EvalTables, MaterialTablesWithDefaults)
+{
+  const int values[6] = {100, 325, 325, 550, 975, 0};
+  for (int t = 0; t < 6; t++) EXPECT_EQ(chess_piece_values[t], values[t]);
+  const int margins[6] = {0, 0, 300, 500, 900, 1500};
+  for (int d = 0; d < 6; d++) EXPECT_EQ(futility_margins[d], margins[d]);
+  const int pawns[9] = {0, 75, 165, 260, 355, 450, 550, 650, 750};
+  for (int n = 0; n < 9; n++) EXPECT_EQ(pawn_count_value[n], pawns[n]);
+  const int hanging[32] = {0, 5,  16,  16,  27,  27,  27,  27,  48,  48,  48,  48,  48,  48,  48,  48,
+                           0, 50, 162, 162, 275, 275, 275, 275, 487, 487, 487, 487, 487, 487, 487, 487};
+  for (int key = 0; key < 32; key++) EXPECT_EQ(hanging_piece_penalty[key], hanging[key]) << "key " << key;
+}
+
+TEST_F(EvalTables, ImbalanceWithDefaults)
+{
+  const int expected[9][9] = {
+    {-126, -126, -126, -126, -126, -126, -126, -126, -50}, {-126, -126, -126, -126, -126, -126, -126, -50, 50},
+    {-126, -126, -126, -126, -126, -126, -50, 50, 100},    {-126, -126, -126, -126, -100, -50, 50, 100, 126},
+    {-126, -126, -126, -90, 0, 90, 126, 126, 126},         {-126, -100, -50, 50, 100, 126, 126, 126, 126},
+    {-100, -50, 50, 126, 126, 126, 126, 126, 126},         {-50, 50, 126, 126, 126, 126, 126, 126, 126},
+    {50, 126, 126, 126, 126, 126, 126, 126, 126},
+  };
+  for (int i = 0; i < 9; i++)
+    for (int j = 0; j < 9; j++) EXPECT_EQ(imbalance[i][j], expected[i][j]) << "major " << i - 4 << " minor " << j - 4;
+}
+
+TEST_F(EvalTables, PieceMaxMoves)
+{
+  struct case_t {
+    int type, square, value;
+  } cases[] = {
+    {KNIGHT, A1, -11}, {KNIGHT, D4, 12}, {BISHOP, A1, -1}, {BISHOP, D4, 5}, {QUEEN, D4, 5},
+    {KING, A1, -12},   {KING, B2, 0},    {KING, C3, 9},    {KING, F6, 9},
+  };
+  for (const case_t &c : cases) EXPECT_EQ(piece_max_moves[c.type][c.square], c.value) << c.type << " " << square_str[c.square];
+  for (int sq = 0; sq < 64; sq++) {
+    EXPECT_EQ(piece_max_moves[PAWN][sq], 0);
+    EXPECT_EQ(piece_max_moves[ROOK][sq], 0);
+  }
+}
+
+TEST_F(EvalTables, EveryParameterNameIsAccepted)
+{
+  for (const char *name : names) EXPECT_TRUE(set_evaluation_parameter(name, 7)) << name;
+  EXPECT_EQ(PAWN_COUNT_VALUE_ADJUST8, 7);
+  EXPECT_EQ(RAZOR_MARGIN_UNIT, 7);
+}
+
+TEST_F(EvalTables, UnknownNameChangesNothing)
+{
+  EXPECT_FALSE(set_evaluation_parameter("PAWN_VALUE", 1));
+  EXPECT_FALSE(set_evaluation_parameter("pawn_base", 1));
+  EXPECT_FALSE(set_evaluation_parameter("PAWN_BASE ", 1));
+  EXPECT_FALSE(set_evaluation_parameter("", 1));
+  EXPECT_FALSE(set_evaluation_parameter(nullptr, 1));
+  EXPECT_EQ(PAWN_BASE, 100);
+}
+
+TEST_F(EvalTables, PawnBaseRebuildsDependentTables)
+{
+  ASSERT_TRUE(set_evaluation_parameter("PAWN_BASE", 90));
+  initialise_evaluation();
+  const int pawns[9] = {0, 65, 145, 230, 315, 400, 490, 580, 670};
+  for (int n = 0; n < 9; n++) EXPECT_EQ(pawn_count_value[n], pawns[n]);
+  EXPECT_EQ(hanging_piece_penalty[1], 4);
+  EXPECT_EQ(hanging_piece_penalty[17], 45);
+  EXPECT_EQ(chess_piece_values[PAWN], 90);
+}
+
+TEST_F(EvalTables, PawnCountAdjustments)
+{
+  set_evaluation_parameter("PAWN_COUNT_VALUE_ADJUST0", 3);
+  set_evaluation_parameter("PAWN_COUNT_VALUE_ADJUST8", -20);
+  initialise_evaluation();
+  EXPECT_EQ(pawn_count_value[0], 3);
+  EXPECT_EQ(pawn_count_value[8], 730);
+  EXPECT_EQ(pawn_count_value[4], 355);
+}
+
+TEST_F(EvalTables, ImbalanceTunablesWrapToAByte)
+{
+  set_evaluation_parameter("EXCHANGE_BASE", 300);
+  set_evaluation_parameter("MEXCHANGE_BASE", 20);
+  set_evaluation_parameter("ROOK_ADVANTAGE_BASE", -129);
+  initialise_evaluation();
+  EXPECT_EQ(imbalance[4 + 1][4 - 1], 44);
+  EXPECT_EQ(imbalance[4 + 4][4 - 4], 44);
+  EXPECT_EQ(imbalance[4 - 2][4 + 2], -44);
+  EXPECT_EQ(imbalance[4 - 1][4 + 2], 20);
+  EXPECT_EQ(imbalance[4 + 3][4 - 4], -20);
+  EXPECT_EQ(imbalance[4 - 2][4 + 4], 40);
+  EXPECT_EQ(imbalance[4 + 1][4 - 3], -40);
+  EXPECT_EQ(imbalance[4 + 1][4], 127);
+  EXPECT_EQ(imbalance[4 - 1][4], -127);
+  // Entries no tunable writes keep their values.
+  EXPECT_EQ(imbalance[4][4], 0);
+  EXPECT_EQ(imbalance[0][0], -126);
+}
+
+TEST_F(EvalTables, FutilityAndPieceValuesFollowTheTunables)
+{
+  set_evaluation_parameter("FUTILITY1", 111);
+  set_evaluation_parameter("FUTILITY5", 1234);
+  set_evaluation_parameter("MINOR_BASE", 300);
+  set_evaluation_parameter("QUEEN_BASE", 1000);
+  initialise_evaluation();
+  EXPECT_EQ(futility_margins[1], 111);
+  EXPECT_EQ(futility_margins[5], 1234);
+  EXPECT_EQ(chess_piece_values[KNIGHT], 300);
+  EXPECT_EQ(chess_piece_values[BISHOP], 300);
+  EXPECT_EQ(chess_piece_values[QUEEN], 1000);
+  EXPECT_EQ(hanging_piece_penalty[2], 15);
+  EXPECT_EQ(hanging_piece_penalty[8 | 16], 500);
+}
+
+}  // namespace

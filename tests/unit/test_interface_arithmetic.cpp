@@ -1,0 +1,142 @@
+// The arithmetic of the time, depth, node and memory commands, and the
+// number readers under them.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "interface/command_arithmetic.h"
+#include "interface/line_text.h"
+#include "pieces.h"
+
+TEST(InterfaceArithmetic, LevelGivesClockMovesAndIncrement)
+{
+  struct {
+    const char *text;
+    int moves, time_msec, increment_msec;
+  } cases[] = {
+      {"40 5 0", 40, 299900, 0},       // 5 minutes less the reserve
+      {"0 2 12", 0, 120000, 12000},    // no reserve with an increment
+      {"40 0:30 0", 40, 29900, 0},     // minutes:seconds
+      {"40 1:30 2.5", 40, 90000, 2500},
+      {"0 0.05 0", 0, 3000 - 100, 0},  // fractions of a minute
+      {"1 0:00.1 0", 1, 100, 0},       // 100 ms keep no reserve
+      {"40 5", 40, 299900, 0},         // a missing increment counts as 0
+      {"", 0, 0, 0},
+      {"nonsense", 0, 0, 0},
+      {"40 99999999999 0", 40, INT_MAX - 100, 0},  // held at the int range, no wrap
+  };
+  for (const auto &c : cases) {
+    level_t level = read_level(c.text);
+    EXPECT_EQ(level.moves, c.moves) << c.text;
+    EXPECT_EQ(level.time_msec, c.time_msec) << c.text;
+    EXPECT_EQ(level.increment_msec, c.increment_msec) << c.text;
+  }
+}
+
+TEST(InterfaceArithmetic, TimeIsCentisecondsLessAReserve)
+{
+  struct {
+    const char *text;
+    bool read;
+    int msec;
+  } cases[] = {
+      {"30000", true, 299900}, {"5", true, 50}, {"10", true, 100}, {"11", true, 10},
+      {"1e12", true, INT_MAX}, {"-300", true, -3000}, {"", false, 0}, {"nan", false, 0},
+  };
+  for (const auto &c : cases) {
+    int msec = 0;
+    EXPECT_EQ(read_clock_time(c.text, &msec), c.read) << c.text;
+    if (c.read) {
+      EXPECT_EQ(msec, c.msec) << c.text;
+    }
+  }
+}
+
+TEST(InterfaceArithmetic, TimePerMoveInSeconds)
+{
+  EXPECT_EQ(read_time_per_move("2.5"), 2500);
+  EXPECT_EQ(read_time_per_move("5"), 5000);
+  EXPECT_EQ(read_time_per_move("abc"), 5000);
+  EXPECT_EQ(read_time_per_move(""), 5000);
+  EXPECT_EQ(read_time_per_move("1e20"), INT_MAX);
+}
+
+TEST(InterfaceArithmetic, NodeLimitFromNodeRate)
+{
+  EXPECT_EQ(node_limit_for_rate(100000, 5000), 500000u);
+  EXPECT_EQ(node_limit_for_rate(INT_MAX, INT_MAX), size_t(uint64_t(INT_MAX) * INT_MAX / 1000));
+  EXPECT_EQ(node_limit_for_rate(0, 5000), 0u);
+  EXPECT_EQ(node_limit_for_rate(100000, 0), 0u);
+  EXPECT_EQ(node_limit_for_rate(-5, 5000), 0u);
+}
+
+TEST(InterfaceArithmetic, MemoryInMegabytesGivesTableEntries)
+{
+  EXPECT_EQ(hash_entries_for_megabytes(64), (67108864u - 5242880u) / 16);  // 3866624
+  EXPECT_EQ(hash_entries_for_megabytes(8), 524288u);
+  EXPECT_EQ(hash_entries_for_megabytes(10), 655360u);  // 10 MB exactly keeps everything
+  EXPECT_EQ(hash_entries_for_megabytes(0), 0u);
+  // Budgets that wrap 32-bit arithmetic stay monotonic.
+  EXPECT_EQ(hash_entries_for_megabytes(4096), (uint64_t(4096) * 1048576 - 5242880) / 16);
+  EXPECT_GT(hash_entries_for_megabytes(8192), hash_entries_for_megabytes(4096));
+  EXPECT_GT(hash_entries_for_megabytes(UINT64_MAX), hash_entries_for_megabytes(8192));
+}
+
+TEST(InterfaceArithmetic, MovesToGoCountsTheEngineSidesMoves)
+{
+  EXPECT_EQ(moves_to_go_for(40, 0, WHITE), 40);
+  EXPECT_EQ(moves_to_go_for(40, 79, BLACK), 1);
+  EXPECT_EQ(moves_to_go_for(40, 1, BLACK), 40);
+  // An odd count with White to move: the game began with Black to move.
+  EXPECT_EQ(moves_to_go_for(40, 1, WHITE), 39);
+  EXPECT_EQ(moves_to_go_for(40, 80, WHITE), 40);
+  EXPECT_EQ(moves_to_go_for(40, 81, BLACK), 40);
+  EXPECT_EQ(moves_to_go_for(0, 17, WHITE), 0);
+}
+
+TEST(InterfaceLineText, ChompAndTrim)
+{
+  char a[] = "  \t e2e4 \nrest";
+  EXPECT_STREQ(trim(chomp(a)), "e2e4 ");
+  char b[] = "\r\v\f";
+  EXPECT_STREQ(trim(b), "");
+  char c[] = "quit";
+  EXPECT_STREQ(trim(chomp(c)), "quit");
+}
+
+TEST(InterfaceLineText, ArgumentText)
+{
+  EXPECT_STREQ(argument_text("memory 64", "memory"), "64");
+  EXPECT_STREQ(argument_text("memory", "memory"), "");
+  EXPECT_STREQ(argument_text("memory ", "memory"), "");
+  EXPECT_STREQ(text_from_character("test foo", 5), " foo");
+  EXPECT_STREQ(text_from_character("ping", 6), "");
+}
+
+TEST(InterfaceLineText, NumbersHoldAtTheirLimits)
+{
+  int n = 0;
+  EXPECT_TRUE(read_int(" 42", &n));
+  EXPECT_EQ(n, 42);
+  EXPECT_TRUE(read_int("99999999999999999999", &n));
+  EXPECT_EQ(n, INT_MAX);
+  EXPECT_TRUE(read_int("-99999999999999999999", &n));
+  EXPECT_EQ(n, INT_MIN);
+  EXPECT_FALSE(read_int("x1", &n));
+  EXPECT_FALSE(read_int("-", &n));
+
+  uint64_t u = 0;
+  EXPECT_TRUE(read_unsigned("123456789012", &u));
+  EXPECT_EQ(u, 123456789012u);
+  EXPECT_TRUE(read_unsigned("999999999999999999999999", &u));
+  EXPECT_EQ(u, UINT64_MAX);
+  EXPECT_FALSE(read_unsigned("-5", &u));  // no wrap to a huge number
+
+  double d = 0;
+  EXPECT_TRUE(read_decimal("2.5x", &d));
+  EXPECT_EQ(d, 2.5);
+  EXPECT_FALSE(read_decimal("inf", &d));
+  EXPECT_FALSE(read_decimal("1e999", &d));
+  EXPECT_EQ(truncate_to_int(1e300), INT_MAX);
+  EXPECT_EQ(truncate_to_int(-2.9), -2);
+}

@@ -1,0 +1,127 @@
+// Which command a line is: the order of the dispatch table and its rules.
+#include <gtest/gtest.h>
+
+#include "interface/commands.h"
+#include "interface/dispatch.h"
+
+namespace {
+
+loop_state_t console_loop()
+{
+  loop_state_t loop = {};
+  loop.in_play = true;
+  loop.my_colour = BLACK;
+  loop.depth = 60;
+  loop.nps = -1;
+  return loop;
+}
+
+command_handler_t handler_of(const loop_state_t &loop, const char *line)
+{
+  const command_t *command = find_command(&loop, line);
+  return command ? command->handler : nullptr;
+}
+
+}  // namespace
+
+TEST(InterfaceDispatch, TableHasEveryEntryEndingWithTheMove)
+{
+  ASSERT_EQ(command_table_size(), 71);
+  EXPECT_EQ(command_table()[70].handler, handle_move);
+  EXPECT_EQ(command_table()[0].handler, handle_xboard);
+}
+
+TEST(InterfaceDispatch, FirstMatchingEntryWins)
+{
+  loop_state_t loop = console_loop();
+  struct {
+    const char *line;
+    command_handler_t handler;
+  } cases[] = {
+      {"algo 1", handle_go},               // contains "go"
+      {"go", handle_go},
+      {"isready", handle_move},            // a UCI word outside UCI mode
+      {"xsd 8", handle_sd},                // claimed by the depth entry
+      {"sd 8", handle_sd},
+      {"st inf", handle_st_inf},           // before "st "
+      {"st 5", handle_st},
+      {"list files", handle_st},           // contains "st "
+      {"test movegen", handle_test_movegen},
+      {"test legal movegen", handle_test_legal_movegen},
+      {"test foo", handle_test_unknown},
+      {"lperft 3", handle_lperft},         // before "perft"
+      {"force setboard 8/8 w", handle_force_setboard},
+      {"force", handle_force},
+      {"setboard 8/8 w", handle_setboard},
+      {"takeback", handle_remove},
+      {"remove", handle_remove},
+      {"undo", handle_undo},
+      {"easy", handle_ponder_off},
+      {"ponder off", handle_ponder_off},
+      {"ponder on", handle_ponder_on},
+      {"hard", handle_ponder_on},
+      {"ponder", handle_move},             // neither exact form
+      {"post", handle_post},
+      {"nopost", handle_nopost},
+      {"?", handle_ignored},
+      {"ping 7", handle_ping},
+      {"time 100", handle_time},
+      {"otim 100", handle_ignored},
+      {"nps 1000", handle_nps},
+      {"maxnodes 1000", handle_maxnodes},
+      {"level 40 5 0", handle_level},
+      {"help me", handle_help},
+      {"new", handle_new},
+      {"newt", handle_move},
+      {"quit", handle_quit},
+      {"exit", handle_quit},
+      {"bye", handle_quit},
+      {"eval", handle_eval},
+      {"board", handle_board},
+      {"board on", handle_board_switch},
+      {"fen", handle_fen},
+      {"moves", handle_moves},
+      {"pseudomoves", handle_pseudomoves},
+      {"readepd x.epd", handle_readfen},
+      {"!ls", handle_shell},
+      {"e2e4", handle_move},
+      {"cores 4", handle_threads},
+      {"memory 64", handle_memory},
+      {"book off", handle_book},
+      {"analyze", handle_analyse},
+      {"protover 2", handle_protover},
+  };
+  for (const auto &c : cases) EXPECT_EQ(handler_of(loop, c.line), c.handler) << c.line;
+}
+
+TEST(InterfaceDispatch, EmptyLinesMatchNothing)
+{
+  loop_state_t loop = console_loop();
+  EXPECT_EQ(find_command(&loop, ""), nullptr);
+}
+
+TEST(InterfaceDispatch, UciEntriesOnlyInUciMode)
+{
+  loop_state_t loop = console_loop();
+  EXPECT_EQ(handler_of(loop, "isready"), handle_move);
+  EXPECT_EQ(handler_of(loop, "go depth 6"), handle_go);
+  EXPECT_EQ(handler_of(loop, "position startpos"), handle_move);
+  loop.uci_mode = true;
+  EXPECT_EQ(handler_of(loop, "isready"), handle_isready);
+  EXPECT_EQ(handler_of(loop, "go depth 6"), handle_uci_go);
+  EXPECT_EQ(handler_of(loop, "position startpos moves e2e4"), handle_position);
+  EXPECT_EQ(handler_of(loop, "setoption name Hash value 64"), handle_setoption_hash);
+  EXPECT_EQ(handler_of(loop, "setoption name Ponder value true"), handle_ignored);
+  EXPECT_EQ(handler_of(loop, "stop"), handle_ignored);
+}
+
+TEST(InterfaceDispatch, ShellEscapeOnlyWithThePrompt)
+{
+  loop_state_t loop = console_loop();
+  bool saved = prompt;
+  prompt = true;
+  EXPECT_EQ(handler_of(loop, "!echo"), handle_shell);
+  prompt = false;
+  EXPECT_EQ(handler_of(loop, "!echo"), handle_move);
+  prompt = saved;
+}

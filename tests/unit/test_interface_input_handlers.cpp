@@ -1,0 +1,158 @@
+// What the engine does with input that arrives while it thinks: lines are
+// fed through a pipe that stands in for standard input.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "game.h"
+#include "inline/game.h"
+#include "interface/command_loop.h"
+#include "interface/input_handlers.h"
+#include "timer/timer.h"
+#include "vesk.h"
+
+namespace {
+
+struct InterfaceInputHandlers : testing::Test {
+  static void SetUpTestSuite()
+  {
+    initialise_vesk();
+    saved_stdin = dup(STDIN_FILENO);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+  }
+  static void TearDownTestSuite()
+  {
+    dup2(saved_stdin, STDIN_FILENO);
+    close(saved_stdin);
+  }
+
+  void SetUp() override
+  {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    dup2(fds[0], STDIN_FILENO);
+    close(fds[0]);
+    writer = fds[1];
+    std::clearerr(stdin);
+    game = create_game();
+    start_new_game(game);
+  }
+  void TearDown() override
+  {
+    if (writer >= 0) close(writer);
+    end_game(game);
+  }
+
+  void feed(const char *text) { ASSERT_EQ(write(writer, text, std::strlen(text)), ssize_t(std::strlen(text))); }
+
+  // Runs a handler and returns what it printed.
+  template <typename F>
+  std::string printed_by(F handler)
+  {
+    testing::internal::CaptureStdout();
+    handler();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
+
+  static int saved_stdin;
+  int writer = -1;
+  gamestate_t *game = nullptr;
+};
+
+int InterfaceInputHandlers::saved_stdin = -1;
+
+}  // namespace
+
+TEST_F(InterfaceInputHandlers, NothingWaitingMeansSearchOn)
+{
+  EXPECT_FALSE(keyboard_input_on_move(game));
+  EXPECT_FALSE(uci_keyboard_input_on_move(game));
+  EXPECT_FALSE(interrupt_ponder(game));
+  feed("e2e4\n");
+  EXPECT_TRUE(interrupt_ponder(game));  // only looks
+  EXPECT_TRUE(interrupt_ponder(game));
+}
+
+TEST_F(InterfaceInputHandlers, OwnMoveStopsOnQuestionMarkAndStop)
+{
+  feed("?\nstop\n");
+  EXPECT_TRUE(keyboard_input_on_move(game));
+  EXPECT_TRUE(keyboard_input_on_move(game));
+  EXPECT_FALSE(keyboard_input_on_move(game));
+}
+
+TEST_F(InterfaceInputHandlers, OwnMoveAnswersPingAndDropsMoves)
+{
+  feed("ping 3\ne2e4\notim 100\ntime 100\n");
+  EXPECT_EQ(printed_by([&] { EXPECT_FALSE(keyboard_input_on_move(game)); }), "pong 3\n");
+  for (int n = 0; n < 3; n++)
+    EXPECT_EQ(printed_by([&] { EXPECT_FALSE(keyboard_input_on_move(game)); }), "");
+  EXPECT_EQ(game->moves_played, 0u);
+}
+
+TEST_F(InterfaceInputHandlers, OwnMoveSwitchesPonderingAndPosting)
+{
+  bool saved = may_ponder;
+  feed("hard\neasy\nnopost\npost\n");
+  keyboard_input_on_move(game);
+  EXPECT_TRUE(may_ponder);
+  keyboard_input_on_move(game);
+  EXPECT_FALSE(may_ponder);
+  keyboard_input_on_move(game);
+  EXPECT_EQ(default_xboard_output, nullptr);
+  keyboard_input_on_move(game);
+  EXPECT_NE(default_xboard_output, nullptr);
+  may_ponder = saved;
+}
+
+TEST_F(InterfaceInputHandlers, PauseDoesNotCountAgainstTheMove)
+{
+  game->start_time = get_timer();
+  uint64_t before = game->start_time;
+  feed("pause\nnot yet\n");
+  std::thread resume([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    feed("resume\n");
+  });
+  EXPECT_FALSE(keyboard_input_on_move(game));
+  resume.join();
+  EXPECT_GE(game->start_time - before, 50000u);
+}
+
+TEST_F(InterfaceInputHandlers, UciSearchHearsPonderhitAndStop)
+{
+  set_infinite_time(game);
+  feed("ponderhit\nisready\nstop\n");
+  EXPECT_FALSE(uci_keyboard_input_on_move(game));
+  EXPECT_EQ(game->check_clock, check_time_for_game);
+  EXPECT_FALSE(uci_keyboard_input_on_move(game));
+  EXPECT_TRUE(uci_keyboard_input_on_move(game));
+}
+
+TEST_F(InterfaceInputHandlers, AnalysisActsOnTheLineAtTheRoot)
+{
+  game->analysing = true;
+  feed("e4\ne5\nundo\nbogus\nsetboard 8/8/8/8/8/8/8/8 w - -\n");
+  keyboard_input_analyse(game);
+  keyboard_input_analyse(game);
+  EXPECT_EQ(game->moves_played, 2u);
+  keyboard_input_analyse(game);
+  EXPECT_EQ(game->moves_played, 1u);
+  EXPECT_EQ(printed_by([&] { keyboard_input_analyse(game); }), "Illegal move: bogus\n");
+  std::string refused = printed_by([&] { keyboard_input_analyse(game); });
+  EXPECT_NE(refused.find("Illegal position: White has no king"), std::string::npos) << refused;
+  EXPECT_EQ(game->moves_played, 1u);  // the position is kept
+  feed("setboard 4k3/8/8/8/8/8/8/4K3 b - - 0 1\nexit\n");
+  keyboard_input_analyse(game);
+  EXPECT_EQ(game->moves_played, 0u);
+  EXPECT_EQ(game->side_to_move, BLACK);
+  EXPECT_TRUE(game->analysing);
+  keyboard_input_analyse(game);
+  EXPECT_FALSE(game->analysing);
+}
