@@ -74,19 +74,21 @@ TEST(Search, MateOnTheFiftiethMoveBeatsTheDraw)
 
 TEST(Search, FiftyMoveCountBeforeTheLastMoveDecides)
 {
-  // White is a queen up, so any score but a draw is far from 0.
   const char *fen = "4k3/8/8/3p4/4P3/8/8/Q3K3 w - - %d 60";
   char text[80];
   snprintf(text, sizeof text, fen, 101);
   game_ptr game = new_game(text);
-  EXPECT_GT(search(game.get(), 0, 8, -16000, 16000), 500);
+  search(game.get(), 0, 8, -16000, 16000);
+  EXPECT_GT(game->positions_evaluated, 0u);
   snprintf(text, sizeof text, fen, 102);
   game = new_game(text);
   EXPECT_EQ(search(game.get(), 0, 8, -16000, 16000), 0);
+  EXPECT_EQ(game->positions_evaluated, 0u);
   // The capture resets the count, but the node looks at the count before it.
   play_moves(game.get(), "exd5");
   EXPECT_EQ(game->fifty_counter[game->moves_played], 0);
   EXPECT_EQ(search(game.get(), 0, 8, -16000, 16000), 0);
+  EXPECT_EQ(game->positions_evaluated, 0u);
 }
 
 TEST(Search, RepetitionCountsOnlyInsideTheSearch)
@@ -106,8 +108,10 @@ TEST(Search, BareMinorPieceIsADraw)
   game_ptr game = new_game("4k3/8/8/8/8/8/8/4KN2 w - - 0 1");
   EXPECT_EQ(search(game.get(), 1, 32, -16000, 16000), 0);
   EXPECT_EQ(game->positions_evaluated, 0u);
+  // Two knights are left to the evaluation and the search.
   game = new_game("4k3/8/8/8/8/8/8/3NKN2 w - - 0 1");
-  EXPECT_NE(search(game.get(), 1, 32, -16000, 16000), 0);
+  search(game.get(), 1, 32, -16000, 16000);
+  EXPECT_GT(game->positions_evaluated, 0u);
 }
 
 TEST(Search, MateDistancePruningReturnsAtOnce)
@@ -284,15 +288,17 @@ TEST(Quiescence, QuietPositionStandsOnItsEvaluation)
 {
   game_ptr game = new_game("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
   prepare_search(game.get());
-  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 16000), 100);
+  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 16000), material(game.get()));
   EXPECT_EQ(game->positions_evaluated, 1u);
+  EXPECT_EQ(game->moves_searched, 0u);
 }
 
 TEST(Quiescence, StandPatAtOrAboveBetaGeneratesNothing)
 {
   game_ptr game = new_game("4k3/8/8/3p4/4P3/8/8/Q3K3 w - - 0 1");
   prepare_search(game.get());
-  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 975), 975);
+  const int stand = material(game.get());
+  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, stand), stand);
   EXPECT_EQ(game->positions_evaluated, 0u);
 }
 
@@ -300,7 +306,7 @@ TEST(Quiescence, LosingCapturesAreNotTried)
 {
   game_ptr game = new_game("4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1");
   prepare_search(game.get());
-  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 16000), 775);
+  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 16000), material(game.get()));
   EXPECT_EQ(game->moves_searched, 0u);
 }
 
@@ -308,26 +314,36 @@ TEST(Quiescence, WinningCaptureIsTaken)
 {
   game_ptr game = new_game("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
   prepare_search(game.get());
-  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 16000), 975);
+  const move_t capture = find_move(game.get(), "Qxd5");
+  playmove(game.get(), capture);
+  const int after = -material(game.get());
+  takeback(game.get());
+  EXPECT_EQ(quiescence(game.get(), 0, 0, -16000, 16000), after);
   EXPECT_EQ(game->length_of_variation[1], 2);
-  EXPECT_EQ(game->principle_variation[1][1], find_move(game.get(), "Qxd5"));
+  EXPECT_EQ(game->principle_variation[1][1], capture);
   EXPECT_EQ(game->quiescence_depth_of_variation[1], 1);
 }
 
 TEST(Quiescence, DeltaPruningReturnsAnOptimisticBound)
 {
+  // The pawn on d5 is worth 100; nothing else can be won.
   game_ptr game = new_game("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
   prepare_search(game.get());
-  EXPECT_EQ(quiescence(game.get(), 0, 0, 1500, 1600), 875 + 500 + 100);
+  const int stand = material(game.get());
+  EXPECT_EQ(quiescence(game.get(), 0, 0, stand + 700, stand + 800), stand + 500 + 100);
   EXPECT_EQ(game->moves_searched, 0u);
+  // Within reach of the margin, the capture is searched.
+  quiescence(game.get(), 0, 0, stand + 550, stand + 650);
+  EXPECT_EQ(game->moves_searched, 1u);
 }
 
 TEST(Quiescence, DepthLimitStandsEvenBelowAlpha)
 {
   game_ptr game = new_game("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
   prepare_search(game.get());
-  EXPECT_EQ(quiescence(game.get(), 20, -160, 1500, 1600), 875);
-  EXPECT_EQ(quiescence(game.get(), 19, -152, 1500, 1600), 1475);
+  const int stand = material(game.get());
+  EXPECT_EQ(quiescence(game.get(), 20, -160, stand + 700, stand + 800), stand);
+  EXPECT_EQ(quiescence(game.get(), 19, -152, stand + 700, stand + 800), stand + 600);
 }
 
 TEST(Quiescence, InCheckEveryEvasionCountsAndMateIsNotScored)
@@ -368,7 +384,7 @@ TEST(Search, DeepestFullWidthNodeIsEvaluated)
 {
   game_ptr game = new_game("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
   prepare_search(game.get());
-  EXPECT_EQ(alphabeta(game.get(), 60, 80, -16000, 16000), 875);
+  EXPECT_EQ(alphabeta(game.get(), 60, 80, -16000, 16000), material(game.get()));
   EXPECT_EQ(game->moves_searched, 0u);
 }
 
