@@ -299,7 +299,8 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
       int score;
       if (reduction_candidate && !game->board->in_check && local_extension == 0 &&
           static_score + futility_margins[draft / PLY] < alpha) {
-        // Hopeless quiet moves are looked at with a shallow search first.
+        // Far below alpha near the leaves: a shallow look first shows whether
+        // the move can lift the position at all.
         score = -alphabeta(game, depth + 1, new_depth[draft / PLY] * PLY, -alpha - 1, -alpha);
         if (score > alpha && score < beta) score = -alphabeta(game, depth + 1, draft - PLY, -alpha - 1, -alpha);
       } else {
