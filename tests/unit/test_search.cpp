@@ -274,6 +274,28 @@ TEST(Search, ClockIsAskedOnEvery32768thEvaluatedPosition)
     EXPECT_NE(std::find(clock_readings.begin(), clock_readings.end(), multiple), clock_readings.end()) << multiple;
 }
 
+// A line that ends in a draw ends there: what a deeper column held from an
+// earlier line does not get copied behind it.
+TEST(Search, DrawnLineCarriesNoMovesOfAnotherLine)
+{
+  // Taking the last pawn leaves king and knight against king.
+  game_ptr game = new_game("4k3/8/8/8/8/8/3p4/4K1N1 w - - 0 1");
+  prepare_search(game.get());
+  for (int column = 2; column < 12; column++) {
+    game->length_of_variation[column] = 12;
+    for (int i = column; i < 12; i++) game->principle_variation[i][column] = 0x1234567;
+  }
+  alphabeta(game.get(), 0, 3 * 8, -16000, 16000);
+  const int length = game->length_of_variation[1];
+  ASSERT_GE(length, 2);
+  for (int i = 1; i < length; i++) {
+    const move_t move = game->principle_variation[i][1];
+    EXPECT_EQ(move_string_to_move(game.get(), move_string(move, nullptr)), move) << i;
+    playmove(game.get(), move);
+  }
+  for (int i = 1; i < length; i++) takeback(game.get());
+}
+
 TEST(Search, SearchFindsTheWinningCapture)
 {
   // The knight on d5 hangs; the line starts with the capture.
