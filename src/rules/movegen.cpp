@@ -412,7 +412,12 @@ int count_legal_moves(const board_t *board, uint8_t player)
   return sink.count;
 }
 
-void generate_quiescence_moves(movelist_t *ml, const board_t *board, uint8_t colour)
+namespace {
+
+// Captures (capturing promotions only to a queen) and the quiet queen
+// promotions; all evasions when in check.
+template <class generator_t>
+void generate_quiescence_with(movelist_t *ml, const board_t *board, uint8_t colour, generator_t generate)
 {
   reset(ml);
   if (board->in_check) {
@@ -422,24 +427,21 @@ void generate_quiescence_moves(movelist_t *ml, const board_t *board, uint8_t col
   }
   int side = side_index(colour);
   bitboard_t enemy = board->bbc[side ^ 1];
-  generate_moves_mask(ml, board, board_all, enemy, colour, 0x10);
+  generate(ml, board, board_all, enemy, colour, 0x10);
   bitboard_t pawns = board->bbc[side] & board->bbp[PAWN];
-  if (pawns) generate_moves_mask(ml, board, pawns, (board_rank1 | board_rank8) & ~enemy, colour, 0x10);
+  if (pawns) generate(ml, board, pawns, (board_rank1 | board_rank8) & ~enemy, colour, 0x10);
+}
+
+}  // namespace
+
+void generate_quiescence_moves(movelist_t *ml, const board_t *board, uint8_t colour)
+{
+  generate_quiescence_with(ml, board, colour, generate_moves_mask);
 }
 
 void generate_legal_quiescence_moves(movelist_t *ml, const board_t *board, uint8_t colour)
 {
-  reset(ml);
-  if (board->in_check) {
-    list_sink sink{ml, board};
-    generate_evasions(sink, board, colour);
-    return;
-  }
-  int side = side_index(colour);
-  bitboard_t enemy = board->bbc[side ^ 1];
-  generate_legal_moves_mask(ml, board, board_all, enemy, colour, 0x10);
-  bitboard_t pawns = board->bbc[side] & board->bbp[PAWN];
-  if (pawns) generate_legal_moves_mask(ml, board, pawns, (board_rank1 | board_rank8) & ~enemy, colour, 0x10);
+  generate_quiescence_with(ml, board, colour, generate_legal_moves_mask);
 }
 
 void generate_checking_moves(movelist_t *ml, const board_t *board, uint8_t side_to_move, bool include_captures)
