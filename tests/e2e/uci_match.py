@@ -251,7 +251,8 @@ def main():
     args = parser.parse_args()
     score = 0.0
     with UciEngine([os.path.abspath(args.engine)], name="vesk") as vesk, \
-            UciEngine([STOCKFISH], {"Skill Level": args.skill}, name="stockfish") as opponent, Referee() as referee:
+            UciEngine([STOCKFISH], {"Skill Level": args.skill, "Move Overhead": 300}, name="stockfish") as opponent, \
+            Referee() as referee:
         for game in range(args.games):
             white, black = (vesk, opponent) if game % 2 == 0 else (opponent, vesk)
             result, moves = play_game(white, black, referee, args.seconds, args.increment, args.max_plies,
