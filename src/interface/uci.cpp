@@ -76,12 +76,15 @@ void list_moves_on_stderr(const movelist_t *moves)
   std::fprintf(stderr, "\n");
 }
 
-// Blocks until a line (or the end of input) can be read.
-void wait_for_input()
+// Blocks until a line (or the end of input) can be read; false when
+// standard input cannot be waited on at all.
+bool wait_for_input()
 {
   pollfd fd = {STDIN_FILENO, POLLIN, 0};
-  while (poll(&fd, 1, -1) < 0 && errno == EINTR) {
+  int ready;
+  while ((ready = poll(&fd, 1, -1)) < 0 && errno == EINTR) {
   }
+  return ready > 0 && !(fd.revents & POLLNVAL);
 }
 
 // The GUI ends a "go infinite" with "stop", and a "go ponder" with "stop"
@@ -102,7 +105,7 @@ void hold_answer_for_gui(gamestate_t *game, const go_command_t &go)
 {
   if (!go.infinite && !go.ponder) return;
   while (!released_by_gui(game, go)) {
-    wait_for_input();
+    if (!wait_for_input()) return;
     uci_keyboard_input_on_move(game);
     if (std::feof(stdin) || std::ferror(stdin)) return;
   }
@@ -181,6 +184,11 @@ void replay_game(gamestate_t *game, const char *moves)
     generate_legal_moves(&legal, game->board, game->side_to_move);
     p = skip_blanks(p);
     if (!*p) return;
+    if (!game_has_room(game)) {
+      const int length = static_cast<int>(std::strcspn(p, " \t"));
+      std::fprintf(stderr, "Game too long: the moves from %.*s on are not played\n", length, p);
+      return;
+    }
     const int from = read_square(p);
     const int to = from < 0 ? -1 : read_square(p + 2);
     const int n = to < 0 ? -1 : validate_move(&legal, from, to);
@@ -195,10 +203,6 @@ void replay_game(gamestate_t *game, const char *moves)
       // generator's first choice and is consumed all the same.
       if (int type = promotion_piece_of_letter(*p)) move = set_promotion_piece(move, static_cast<piece_t>(type));
       p++;
-    }
-    if (!game_has_room(game)) {
-      std::fprintf(stderr, "Game too long: the moves from %.4s on are not played\n", p - 4);
-      return;
     }
     playmove(game, move);
   }
