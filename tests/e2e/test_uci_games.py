@@ -13,7 +13,7 @@ from uci_match import STOCKFISH, Referee, UciEngine, play_game
 # The opponent keeps a reserve on its clock, for a loaded machine.
 OPPONENT = {"Skill Level": 0, "Threads": 1, "Hash": 16, "Move Overhead": 300}
 # Short games: a few seconds on each clock, cut off after this many half-moves.
-SECONDS, INCREMENT, MAX_PLIES = 3.0, 0.05, 80
+SECONDS, INCREMENT, MAX_PLIES = 3.0, 0.05, 200
 # Pawns of both sides racing to promote, so that promotions are played.
 PAWN_RACE = "4k3/pppp4/8/8/8/8/4PPPP/4K3 w - - 0 1"
 
@@ -29,7 +29,7 @@ def match(engine, games):
 
 
 def test_games_from_the_start(engine):
-    match(engine, [(True, False, None), (False, True, None)])
+    match(engine, [(True, False, None), (False, True, None), (True, True, None), (False, False, None)])
 
 
 def test_game_with_promotions(engine):
