@@ -82,6 +82,7 @@ bool left_out(const char *line)
   // Perft only as "perft N" with a small N (without a number it runs to 6).
   if (starts_with(line, "perft") || starts_with(line, "lperft")) {
     const char *p = line + (line[0] == 'l' ? 6 : 5);
+    if (*p++ != ' ') return true;  // the character after the keyword is skipped unread
     while (*p == ' ') p++;
     return !(*p >= '0' && *p <= '3' && !(p[1] >= '0' && p[1] <= '9'));
   }
