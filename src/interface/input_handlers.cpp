@@ -75,7 +75,10 @@ bool keyboard_input_on_move(gamestate_t *game)
   } else if (line_begins_with(line, "nopost")) {
     set_xboard_output_function(nullptr);
   } else if (line[0] == '?' || line_begins_with(line, "stop")) {
-    return true;  // move now
+    // Move now. The search still passes through nodes as it unwinds; the
+    // lines that follow belong to the command loop, so nothing more is read.
+    game->check_keyboard = nullptr;
+    return true;
   } else if (contains(line, "otim")) {
     // the opponent's clock is not used
   } else if (contains(line, "ping")) {

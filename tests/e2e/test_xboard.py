@@ -142,6 +142,18 @@ def test_lines_read_while_thinking_do_not_stop_it(engine):
             check(move != "d2d4", "the typed move is not the engine's")
 
 
+def test_lines_right_after_move_now_reach_the_command_loop(engine):
+    # The search unwinds after "?"; what follows at once is not its to read.
+    for trial in range(5):
+        with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 30") as e:
+            e.send("go")
+            e.read_line()
+            time.sleep(0.02 * trial)
+            e.process.stdin.write(b"?\nfen\n")
+            e.read_until(MOVE)
+            check(FEN.fullmatch(e.read_line()) is not None, "the FEN after the move (trial %d)" % trial)
+
+
 def test_pause_stops_the_clock_until_resume(engine):
     with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 2") as e:
         e.send("pause")
