@@ -92,6 +92,15 @@ class Session:
         self.engine.send(line)
         self.expected.append("< %s\n" % line)
 
+    def say_then_ping(self, line, n):
+        """A line whose answer, if any, is known only by what comes before
+        the answer to the ping that follows it."""
+        self.say(line)
+        self.engine.send("ping %d" % n)
+        text = self.engine.read_until("pong %d\n" % n)
+        self.expected.extend("> %s\n" % out for out in text.splitlines()[:-1])
+        self.expected.append("< ping %d\n> pong %d\n" % (n, n))
+
     def say_while_thinking(self, line):
         """A line read by the engine while it searches: not logged."""
         self.engine.send(line)
@@ -157,9 +166,7 @@ def test_log_of_an_xboard_session_holds_everything_said(engine):
             s.say("e9e9")
             s.note("Report illegal move e9e9 in position:\n" + bitboard_text(fen))
             s.hear("Illegal move: e9e9\n")
-            s.say("hint")
-            s.say("ping 13")
-            s.hear("pong 13\n")
+            s.say_then_ping("hint", 13)
             s.say("analyze")
             s.hear(THINKING)
             s.say_while_thinking("exit")
