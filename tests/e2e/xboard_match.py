@@ -233,7 +233,8 @@ def play_game(engine, opponent, referee, engine_white, level, max_moves, ponder,
         clock[side] -= spent
         if clock[side] < 0:
             if side == "engine":
-                raise EngineFault("the engine lost on time: %d ms over with move %s" % (-clock[side], move))
+                raise EngineFault("the engine lost on time: its move %d, %s, took %d ms of the %d on its clock"
+                                  % (made[side] + 1, move, spent, spent + clock[side]))
             return finish("1-0" if game.engine_white else "0-1", "the opponent lost on time")
         made[side] += 1
         clock[side] += inc
