@@ -313,6 +313,3 @@ bool computer_play(gamestate_t *game, int max_depth)
   game->score[game->moves_played] = static_cast<int16_t>(root.score[best_move]);
   return true;
 }
-
-bool computer_ponder(gamestate_t *) { return false; }
-bool computer_analyse(gamestate_t *) { return true; }

@@ -1,5 +1,4 @@
-// The root driver, pondering and analysis: choosing the move for the side
-// to move.
+// The root driver: choosing the move for the side to move.
 #pragma once
 
 #include "game.h"
@@ -12,5 +11,3 @@ extern bool stop_analysing;
 // Chooses (and unless analysing, plays) the move for the side to move.
 // False when the game is over: repetition, fifty-move rule, or no legal move.
 bool computer_play(gamestate_t *game, int max_depth);
-bool computer_ponder(gamestate_t *game);
-bool computer_analyse(gamestate_t *game);

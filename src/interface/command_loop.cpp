@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "computer/analyse.h"
 #include "computer/computer.h"
+#include "computer/ponder.h"
 #include "game.h"
 #include "inline/game.h"
 #include "interface/dispatch.h"

@@ -18,6 +18,16 @@ void handle_shell(loop_state_t *, const char *line)
   (void)status;
 }
 
-void handle_quit(loop_state_t *loop, const char *) { leave_program(loop); }
+void handle_quit(loop_state_t *loop, const char *line)
+{
+  // An interface leaves analysis with "exit". When the analysis has already
+  // stopped by itself (a mate found, a position without moves), the line
+  // comes here, and it must end the analysis, not the engine.
+  if (streq(line, "exit") && loop->game->analysing) {
+    loop->game->analysing = false;
+    return;
+  }
+  leave_program(loop);
+}
 
 void handle_ignored(loop_state_t *, const char *) {}

@@ -32,11 +32,18 @@ bool read_line()
 
 bool read_waiting_line() { return keyboard_input_waiting() && read_line(); }
 
+// "quit" between the searches of an analysis: nothing is searching, so the
+// game can be ended properly.
 [[noreturn]] void end_program(gamestate_t *game)
 {
   end_game(game);
   std::exit(0);
 }
+
+// "quit", or the end of input, in the middle of a search: the other search
+// threads may still be reading the game, so it is left for the end of the
+// process to release.
+[[noreturn]] void end_program_while_searching() { std::exit(0); }
 
 bool contains(const char *line, const char *word) { return std::strstr(line, word) != nullptr; }
 
@@ -46,7 +53,7 @@ void pause_clock(gamestate_t *game)
 {
   uint64_t paused_at = get_timer();
   do {
-    if (!read_line()) end_program(game);
+    if (!read_line()) end_program_while_searching();
   } while (!contains(ponder_input, "resume"));
   game->start_time += get_timer() - paused_at;
 }
@@ -68,7 +75,10 @@ bool keyboard_input_on_move(gamestate_t *game)
   } else if (line_begins_with(line, "nopost")) {
     set_xboard_output_function(nullptr);
   } else if (line[0] == '?' || line_begins_with(line, "stop")) {
-    return true;  // move now
+    // Move now. The search still passes through nodes as it unwinds; the
+    // lines that follow belong to the command loop, so nothing more is read.
+    game->check_keyboard = nullptr;
+    return true;
   } else if (contains(line, "otim")) {
     // the opponent's clock is not used
   } else if (contains(line, "ping")) {
@@ -78,7 +88,7 @@ bool keyboard_input_on_move(gamestate_t *game)
   } else if (contains(line, "pause")) {
     pause_clock(game);
   } else if (streq(line, "quit")) {
-    end_program(game);
+    end_program_while_searching();
   }
   // Anything else, moves included, is dropped: the engine is thinking.
   return false;

@@ -35,6 +35,21 @@ void format_message(const char *format, va_list ap)
   va_end(again);
 }
 
+// Copies text sent to an interface into the log, with "> " at the start of
+// every line: a line written in pieces gets one, and a text that holds
+// several lines gets one for each.
+void write_output_lines(const char *text)
+{
+  while (*text) {
+    if (last_output_ended_line) std::fputs("> ", log_file);
+    const char *end = std::strchr(text, '\n');
+    const size_t length = end ? static_cast<size_t>(end - text) + 1 : std::strlen(text);
+    std::fwrite(text, 1, length, log_file);
+    last_output_ended_line = end != nullptr;
+    text += length;
+  }
+}
+
 }  // namespace
 
 bool open_log_file(const char *filename)
@@ -53,10 +68,8 @@ void log_xboard_output(const char *format, ...)
   format_message(format, ap);
   va_end(ap);
   if (log_file) {
-    if (last_output_ended_line) std::fputs("> ", log_file);
-    std::fputs(message_buffer, log_file);
+    write_output_lines(message_buffer);
     std::fflush(log_file);
-    last_output_ended_line = std::strchr(message_buffer, '\n') != nullptr;
   }
   std::fputs(message_buffer, stdout);
 }

@@ -77,7 +77,10 @@ def test_analyse_enters_force_mode(engine):
         e.read_until_prompt()
         e.send("analyze")
         e.send("exit")
-        check_equal(e.read_until_prompt(), "#0w (f)>", "force mode after analyze")
+        # The analysis reports its iterations before the prompt.
+        text = e.read_until_prompt()
+        check(re.fullmatch(r"( *\d+ +-?\d+ +\d+ +\d+ [^\n]*\n)*#0w \(f\)>", text) is not None,
+              "force mode after analyze:\n" + text)
 
 
 def test_uci_identification_and_commands(engine):

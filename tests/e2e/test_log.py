@@ -1,9 +1,11 @@
 """The log file: input lines, lines sent to an interface, engine notes and
 game starts, written as they happen."""
 import os
+import re
+import signal
 import tempfile
 
-from harness import Engine, bitboard_text, check, check_equal, run_engine, run_tests
+from harness import Engine, EngineTimeout, bitboard_text, check, check_equal, run_engine, run_tests
 
 ONE_REPLY = "k7/8/2K5/8/8/8/8/1R6 b - - 0 1"
 
@@ -72,6 +74,162 @@ def test_unopenable_log_is_silent(engine):
         check_equal(status, 0, "status")
         check_equal(err, "", "nothing on standard error")
         check("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n" in out, "the program runs")
+
+
+class Session:
+    """A conversation with the engine, written down as the log should hold
+    it: the lines the command loop reads ("< "), the lines the engine sends
+    through its interface writer ("> ", one per line), and the notes that go
+    to the log alone. The test decides what each exchange is; the texts come
+    from what the engine really printed."""
+
+    def __init__(self, engine):
+        self.engine = engine
+        self.expected = []
+
+    def say(self, line):
+        """A line for the command loop, which logs it."""
+        self.engine.send(line)
+        self.expected.append("< %s\n" % line)
+
+    def say_then_ping(self, line, n):
+        """A line whose answer, if any, is known only by what comes before
+        the answer to the ping that follows it."""
+        self.say(line)
+        self.engine.send("ping %d" % n)
+        text = self.engine.read_until("pong %d\n" % n)
+        self.expected.extend("> %s\n" % out for out in text.splitlines()[:-1])
+        self.expected.append("< ping %d\n> pong %d\n" % (n, n))
+
+    def say_while_thinking(self, line):
+        """A line read by the engine while it searches: not logged."""
+        self.engine.send(line)
+
+    def hear(self, pattern, timeout=None):
+        """Output up to the pattern, every line of it logged."""
+        text = self.engine.read_until(pattern, timeout)
+        self.expected.extend("> %s\n" % line for line in text.splitlines())
+        return text
+
+    def hear_fen(self):
+        """The answer to "fen", printed on standard output only: the FEN
+        text ends with its own line end, and the command adds another."""
+        fen = self.engine.read_line()
+        check_equal(self.engine.read_line(), "", "the empty line after the FEN")
+        return fen
+
+    def note(self, text):
+        self.expected.append(text)
+
+    def log_text(self):
+        return "".join(self.expected)
+
+
+THINKING = re.compile(r"^ *\d+ +-?\d+ +\d+ +\d+ .*\n", re.M)
+
+
+def test_log_of_an_xboard_session_holds_everything_said(engine):
+    with tempfile.TemporaryDirectory() as where:
+        name = os.path.join(where, "xboard.log")
+        with Engine(engine, args=["-log", name]) as e:
+            e.read_until_prompt()
+            s = Session(e)
+            s.say("xboard")
+            s.hear("\n")
+            s.say("protover 2")
+            s.hear("feature done=1\n")
+            s.say("accepted setboard")
+            s.say("rejected colors")
+            s.say("post")
+            s.say("new")
+            s.note("# game 1\n")
+            s.say("st 30")
+            s.say("force")
+            s.say("e2e4")
+            s.say("fen")
+            fen = s.hear_fen()
+            # The engine thinks; what it reads meanwhile is not logged, but
+            # its answers are.
+            s.say("go")
+            s.note("  Searching position %s\n\n" % fen)
+            s.hear(THINKING)
+            s.say_while_thinking("ping 11")
+            s.hear("pong 11\n")
+            s.say_while_thinking("?")
+            s.hear(re.compile(r"^move \S+\n", re.M))
+            s.say("ping 12")
+            s.hear("pong 12\n")
+            s.say("fen")
+            fen = s.hear_fen()
+            # Set up from its FEN, the position's dump is known exactly.
+            s.say("setboard " + fen)
+            s.say("e9e9")
+            s.note("Report illegal move e9e9 in position:\n" + bitboard_text(fen))
+            s.hear("Illegal move: e9e9\n")
+            s.say_then_ping("hint", 13)
+            s.say("analyze")
+            s.hear(THINKING)
+            s.say_while_thinking("exit")
+            s.say("ping 14")
+            s.hear("pong 14\n")
+            s.say("quit")
+            check_equal(e.read_to_end(), "", "nothing after quit")
+        with open(name) as f:
+            log = f.read()
+    check_equal(log, s.log_text(), "log of the XBoard session")
+
+
+def test_log_of_a_uci_session_holds_everything_but_bestmove(engine):
+    with tempfile.TemporaryDirectory() as where:
+        name = os.path.join(where, "uci.log")
+        with Engine(engine, args=["-log", name]) as e:
+            e.read_until_prompt()
+            s = Session(e)
+            s.say("uci")
+            s.hear("uciok\n")
+            s.say("isready")
+            s.hear("readyok\n")
+            s.say("setoption name Hash value 16")
+            s.say("ucinewgame")
+            s.note("# game 1\n")
+            s.say("position startpos moves e2e4 e7e5")
+            s.say("go depth 3")
+            # The thinking lines are logged; the answer goes to the
+            # interface alone.
+            try:
+                text = e.read_until(re.compile(r"^bestmove[^\n]*\n", re.M), timeout=5)
+            except EngineTimeout:
+                text = e.read_available(0)
+            s.expected.extend("> %s\n" % line for line in text.splitlines() if not line.startswith("bestmove"))
+            s.say("isready")
+            s.hear("readyok\n")
+            s.say("ucinewgame")
+            s.note("# game 2\n")
+            s.say("quit")
+        with open(name) as f:
+            log = f.read()
+    check_equal(log, s.log_text(), "log of the UCI session")
+
+
+def test_log_survives_a_killed_engine(engine):
+    # An interface may kill the engine without a word: every line must be
+    # in the file by then.
+    with tempfile.TemporaryDirectory() as where:
+        name = os.path.join(where, "killed.log")
+        e = Engine(engine, args=["-log", name])
+        try:
+            e.read_until_prompt()
+            e.send_lines(["xboard", "new", "force", "setboard " + ONE_REPLY, "e9e9", "ping 1"])
+            e.read_until("pong 1\n")
+            e.process.send_signal(signal.SIGKILL)
+            e.process.wait(10)
+        finally:
+            e.kill()
+        with open(name) as f:
+            log = f.read()
+    check_equal(log, "< xboard\n> \n< new\n# game 1\n< force\n< setboard " + ONE_REPLY + "\n< e9e9\n"
+                "Report illegal move e9e9 in position:\n" + bitboard_text(ONE_REPLY) +
+                "> Illegal move: e9e9\n< ping 1\n> pong 1\n", "log of the killed engine")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,117 @@
+"""Analysis: the engine searches the position without a time limit,
+reporting every iteration, starts again when the position changes, and
+stops when told to."""
+import re
+import time
+
+from harness import Engine, check, check_equal, run_engine, run_tests
+
+# Every search starts with its depth-1 line; what follows it belongs to the
+# same search.
+FIRST_LINE = re.compile(r"^  1 [^\n]*\n", re.M)
+THINKING = re.compile(r" *\d+ +-?\d+ +\d+ +\d+ ")
+FEN = re.compile(r"^\S+/\S+ [wb] .*$", re.M)
+MATE_IN_TWO = "k7/8/2K5/8/8/8/8/6R1 w - - 0 1"
+
+
+def analysing(engine, *lines):
+    """An engine in XBoard mode, analysing after the given set-up lines."""
+    e = Engine(engine, timeout=10)
+    e.read_until_prompt()
+    e.send("xboard")
+    check_equal(e.read_line(), "", "the empty line of xboard")
+    for line in ("new", "force") + lines + ("analyze",):
+        e.send(line)
+    return e
+
+
+def next_search(e):
+    """The first line of the next search, once it has searched a little."""
+    first = e.read_until(FIRST_LINE)
+    return FIRST_LINE.findall(first)[-1]
+
+
+def to_move(line):
+    return "b" if re.search(r"   \d+\. \.\.\. ", line) else "w"
+
+
+def sync(e, n):
+    e.send("ping %d" % n)
+    return e.read_until("pong %d\n" % n)[:-len("pong %d\n" % n)]
+
+
+def test_analysis_follows_the_position(engine):
+    with analysing(engine, "e2e4") as e:
+        check_equal(to_move(next_search(e)), "b", "the position after 1.e4")
+        e.read_line()
+        e.send("undo")
+        check_equal(to_move(next_search(e)), "w", "the start position after undo")
+        e.send("d2d4")
+        check_equal(to_move(next_search(e)), "b", "the position after a move")
+        e.send("setboard 4k3/8/8/8/8/8/8/R3K3 w Q - 0 1")
+        line = next_search(e)
+        check_equal(to_move(line), "w", "a position set up during analysis: %r" % line)
+        e.send("exit")
+        check(all(THINKING.match(x) for x in sync(e, 1).splitlines()), "only thinking lines until exit")
+        check_equal(e.read_available(0.5), "", "analysis has ended")
+        e.send("fen")
+        check_equal(e.read_line(), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "no move was played")
+
+
+def test_lines_that_change_nothing(engine):
+    with analysing(engine) as e:
+        next_search(e)
+        for line in ("e9e9", ".", "bk", "hint"):
+            e.send(line)
+        text = e.read_until("Illegal move: e9e9\n")
+        check(all(THINKING.match(x) for x in text.splitlines()[:-1]), "nothing else:\n" + text)
+        # Each line stops the search, is read at the root, and the same
+        # position is searched again.
+        for _ in range(3):
+            check_equal(to_move(next_search(e)), "w", "the start position again")
+        e.send("exit")
+        text = sync(e, 2)
+        check("Hint" not in text and "Illegal" not in text, "no answer to ., bk or hint:\n" + text)
+
+
+def test_new_ends_the_analysis(engine):
+    with analysing(engine, "e2e4", "e7e5") as e:
+        next_search(e)
+        e.send("new")
+        sync(e, 3)
+        check_equal(e.read_available(0.5), "", "analysis has ended")
+        e.send("fen")
+        check_equal(e.read_line(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "the start position")
+
+
+def test_a_mate_found_ends_the_search_until_the_next_line(engine):
+    with analysing(engine, "setboard " + MATE_IN_TWO) as e:
+        text = e.read_until(re.compile(r"^ *\d+ +1599\d [^\n]*\n", re.M))
+        check(re.search(r"Kb6 Kb8 2\. Rg8 $", text.splitlines()[-1]) is not None, "the mate:\n" + text)
+        check_equal(e.read_available(1.0), "", "nothing more to search")
+        # The next line starts a new analysis, of the position it makes.
+        e.send("c6b6")
+        line = next_search(e)
+        check_equal(line.split()[-1], "Kb8", "Black's only move after 1.Kb6: %r" % line)
+        e.read_until(re.compile(r"^ *\d+ +-1599\d [^\n]*\n", re.M))
+        # Leaving the analysis now must not end the engine.
+        e.send("exit")
+        check_equal(sync(e, 4), "", "exit leaves the analysis")
+        e.send("fen")
+        check_equal(e.read_line().split()[:2], ["k7/8/1K6/8/8/8/8/6R1", "b"], "the analysed position")
+
+
+def test_quit_and_end_of_input_end_the_analysis(engine):
+    with analysing(engine) as e:
+        next_search(e)
+        began = time.monotonic()
+        check_equal(e.quit(timeout=5), 0, "status after quit")
+        check(time.monotonic() - began < 5, "ended at once")
+    began = time.monotonic()
+    _, _, status = run_engine(engine, ["xboard", "analyze"], timeout=10)
+    check_equal(status, 0, "status at the end of input")
+    check(time.monotonic() - began < 5, "ended at once")
+
+
+if __name__ == "__main__":
+    run_tests(globals())

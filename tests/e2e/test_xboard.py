@@ -1,0 +1,177 @@
+"""The engine under an XBoard interface: the start of a session as an
+interface makes it, the moves and thinking lines it sends back, and the
+lines it reads while it thinks."""
+import re
+import time
+
+from harness import Engine, check, check_equal, check_match, run_tests
+
+FEATURES = (r'feature setboard=1 smp=1 time=1 sigint=0 colors=0 ping=1 memory=1 analyze=1 pause=1 nps=1 '
+            r'myname="Vesk Dorrin 821" myversion="\[821 [A-Z][a-z]{2} \d{1,2} \d{4} \(x86_64\)\]"\n'
+            r'feature option="Opening book \(polyglot\) -file "\n'
+            r'feature done=1\n')
+MOVE = re.compile(r"^move (\S+)\n", re.M)
+COORDINATES = re.compile(r"[a-h][1-8][a-h][1-8][nbrq]?")
+FEN = re.compile(r"^\S+/\S+ [wb] .*$", re.M)
+MIDDLEGAME = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
+
+
+def xboard(engine, *lines):
+    """An engine in XBoard mode after the handshake, with a game started."""
+    e = Engine(engine, timeout=10)
+    e.read_until_prompt()
+    e.send("xboard")
+    check_equal(e.read_line(), "", "the empty line of xboard")
+    e.send("protover 2")
+    e.read_until("feature done=1\n")
+    for line in ("new",) + lines:
+        e.send(line)
+    return e
+
+
+def sync(e, n):
+    """Waits until every line sent so far has been read."""
+    e.send("ping %d" % n)
+    return e.read_until("pong %d\n" % n)[:-len("pong %d\n" % n)]
+
+
+def check_thinking_line(line, moves_played, black_to_move):
+    """A thinking line: four right-aligned numbers, then the variation with
+    its move numbers, Black's first move after "N. ... " when Black is to
+    move. The first line of a search (depth 1) shows one move, padded to
+    five columns. Move numbers count the half-moves of the game record."""
+    fields = line.split()
+    check(len(fields) >= 5, "thinking line %r" % line)
+    ply, score, centiseconds, nodes = (int(x) for x in fields[:4])
+    head = "% 3d % 4d %5d %9d " % (ply, score, centiseconds, nodes)
+    check(line.startswith(head), "numbers of %r laid out as %r" % (line, head))
+    variation = line[len(head):]
+    f = 1 if black_to_move else 0
+    if ply == 1:
+        c = 1 if moves_played % 2 and not black_to_move else 0
+        move = fields[-1]
+        check_equal(variation, "   %d. %s%-5s" % ((moves_played + c) // 2 + 1, "... " if f else "", move),
+                    "depth-1 line")
+        return
+    moves = [word for word in variation.split() if word != "..." and not re.fullmatch(r"\d+\.", word)]
+    expected = "   %d. ... " % (moves_played // 2 + 1) if f else ""
+    for i, move in enumerate(moves):
+        if (i + f) % 2 == 0:
+            expected += "%d. " % ((moves_played + f + i) // 2 + 1)
+        expected += move + " "
+    check_equal(variation, expected, "variation of %r" % line)
+
+
+def test_an_interface_starts_a_game_and_the_engine_answers(engine):
+    e = Engine(engine, timeout=10)
+    with e:
+        e.read_until_prompt()
+        e.send("xboard")
+        e.send("protover 2")
+        check_match("\n" + FEATURES, e.read_until("feature done=1\n"), "handshake")
+        # What XBoard sends before the first move; none of it is answered.
+        for line in ("accepted setboard", "accepted ping", "rejected colors", "new", "random", "level 40 5 0",
+                     "post", "easy", "computer", "name Someone", "rating 2100 1800", "time 300", "otim 300"):
+            e.send(line)
+        check_equal(sync(e, 1), "", "the set-up is silent")
+        e.send("e2e4")
+        text = e.read_until(MOVE)
+        move = MOVE.search(text).group(1)
+        check(COORDINATES.fullmatch(move) is not None, "the move in coordinates: %r" % move)
+        lines = text[:MOVE.search(text).start()].splitlines()
+        check(len(lines) >= 1, "thinking lines while posting:\n" + text)
+        for line in lines:
+            check_thinking_line(line, 1, True)
+        e.send("force")
+        e.send("fen")
+        fen = e.read_line()
+        check_equal(fen.split()[1::4], ["w", "2"], "White to move after the engine's answer: " + fen)
+
+
+def test_thinking_lines_number_the_moves_from_the_root(engine):
+    # The middlegame has White to move at move 4; the console's game counts
+    # its own half-moves from the position it was given.
+    with xboard(engine, "force", "setboard " + MIDDLEGAME, "e1g1", "sd 5") as e:
+        e.send("go")
+        text = e.read_until(MOVE)
+        lines = text[:MOVE.search(text).start()].splitlines()
+        check(len(lines) >= 4, "a line per iteration:\n" + text)
+        for line in lines:
+            check_thinking_line(line, 1, True)
+        check_equal([int(line.split()[0]) for line in lines], list(range(1, len(lines) + 1)),
+                    "iterations in order")
+
+
+def test_nopost_leaves_only_the_move(engine):
+    with Engine(engine, timeout=10) as e:
+        e.read_until_prompt()
+        for line in ("xboard", "nopost", "new", "sd 4", "e2e4"):
+            e.send(line)
+        check_match(r"\nmove \S+\n", e.read_until(MOVE), "no thinking lines after nopost and new")
+
+
+def test_promotion_is_announced_with_its_piece(engine):
+    with xboard(engine, "force", "setboard 7k/4P3/8/8/8/8/8/K7 w - - 0 1", "sd 4") as e:
+        e.send("go")
+        check_equal(MOVE.search(e.read_until(MOVE)).group(1), "e7e8q", "promotion")
+
+
+def test_lines_read_while_thinking_do_not_stop_it(engine):
+    # Everything but "?" and "stop" leaves the search running; a move typed
+    # meanwhile is dropped, not played.
+    for stopper in ("?", "stop"):
+        with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 30") as e:
+            e.send("go")
+            e.read_line()  # the search has started
+            for line in ("d2d4", "otim 500", "time 500", "result 1-0", "easy", "hard", "nopost", "post",
+                         "random", "something else"):
+                e.send(line)
+            e.send("ping 2")
+            check_match(r"([^\n]*\n)*pong 2\n", e.read_until("pong 2\n"), "ping answered while thinking")
+            text = e.read_available(0.5)
+            check("move" not in text, "still thinking:\n" + text)
+            began = time.monotonic()
+            e.send(stopper)
+            move = MOVE.search(e.read_until(MOVE)).group(1)
+            check(time.monotonic() - began < 5, "moves at once on %r" % stopper)
+            # "hard" has made it ponder since; "force" ends that.
+            e.send("force")
+            e.send("fen")
+            fen = FEN.search(e.read_until(FEN)).group(0)
+            check_equal(fen.split()[1], "b", "only the engine's move was played: " + fen)
+            check(move != "d2d4", "the typed move is not the engine's")
+
+
+def test_lines_right_after_move_now_reach_the_command_loop(engine):
+    # The search unwinds after "?"; what follows at once is not its to read.
+    for trial in range(5):
+        with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 30") as e:
+            e.send("go")
+            e.read_line()
+            time.sleep(0.02 * trial)
+            e.process.stdin.write(b"?\nfen\n")
+            e.read_until(MOVE)
+            check(FEN.fullmatch(e.read_line()) is not None, "the FEN after the move (trial %d)" % trial)
+
+
+def test_pause_stops_the_clock_until_resume(engine):
+    with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 2") as e:
+        e.send("pause")
+        check_equal(e.read_line(), "Illegal move: pause", "pause outside a search")
+        e.send("go")
+        e.read_line()  # the search has started
+        e.send("pause")
+        text = e.read_available(2.5)
+        check("move" not in text, "no move while paused:\n" + text)
+        e.send("ping 1")
+        e.send("resume")
+        resumed = time.monotonic()
+        # The move still gets most of its two seconds: had the pause counted,
+        # the time would be up at once.
+        text = e.read_until(MOVE)
+        check(time.monotonic() - resumed > 0.5, "thinking went on after resume")
+        check("pong 1" not in text and "Illegal" not in text, "lines read during the pause are dropped:\n" + text)
+
+
+if __name__ == "__main__":
+    run_tests(globals())
