@@ -10,9 +10,10 @@ namespace {
 // The time held back so that the engine never plays on its last tenth of a second.
 constexpr int CLOCK_RESERVE_MSEC = 100;
 
-// Largest budget taken at its word: sixteen terabytes, far beyond any
-// machine, small enough that the byte count cannot wrap.
-constexpr uint64_t MAX_MEGABYTES = uint64_t(1) << 24;
+// The largest table budget, in megabytes: the most the UCI Hash option
+// offers. A larger request gets this much rather than an allocation the
+// machine cannot give (or a byte count that wraps).
+constexpr uint64_t MAX_MEGABYTES = 4096;
 
 }  // namespace
 

@@ -78,8 +78,9 @@ TEST(InterfaceArithmetic, MemoryInMegabytesGivesTableEntries)
   EXPECT_EQ(hash_entries_for_megabytes(0), 0u);
   // Budgets that wrap 32-bit arithmetic stay monotonic.
   EXPECT_EQ(hash_entries_for_megabytes(4096), (uint64_t(4096) * 1048576 - 5242880) / 16);
-  EXPECT_GT(hash_entries_for_megabytes(8192), hash_entries_for_megabytes(4096));
-  EXPECT_GT(hash_entries_for_megabytes(UINT64_MAX), hash_entries_for_megabytes(8192));
+  // Beyond the largest Hash the UCI option offers, a request gets that much.
+  EXPECT_EQ(hash_entries_for_megabytes(8192), hash_entries_for_megabytes(4096));
+  EXPECT_EQ(hash_entries_for_megabytes(UINT64_MAX), hash_entries_for_megabytes(4096));
 }
 
 TEST(InterfaceArithmetic, MovesToGoCountsTheEngineSidesMoves)
