@@ -134,7 +134,9 @@ def main():
     counts = {kind: {"games": 0, "points": 0.0, "crashes": 0, "hangs": 0, "illegal moves": 0, "time losses": 0,
                      "other faults": 0} for kind in ("xboard", "uci")}
     began = time.monotonic()
-    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+    # Matches run in processes of their own, so that one driver never delays
+    # the reading of another engine's move.
+    with concurrent.futures.ProcessPoolExecutor(args.jobs) as pool:
         futures = {pool.submit(run_match, engine, config, games): config for config, games in matches}
         for future in concurrent.futures.as_completed(futures):
             config = futures[future]

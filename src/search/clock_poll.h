@@ -1,12 +1,14 @@
 // How the search learns that its time is up: the clock is asked once per
-// 32768 evaluated positions, a reading being far dearer than a node.
+// 4096 evaluated positions. A reading costs about as much as a node or two,
+// and at fast time controls on a busy machine the 30 to 100 ms between
+// readings at one per 32768 positions were enough to lose on time.
 #pragma once
 
 #include <cstdint>
 
 #include "game.h"
 
-inline constexpr uint64_t CLOCK_POLL_MASK = 32767;
+inline constexpr uint64_t CLOCK_POLL_MASK = 4095;
 
 inline void poll_clock(gamestate_t *game)
 {
@@ -15,7 +17,7 @@ inline void poll_clock(gamestate_t *game)
 }
 
 // Counts a position the search evaluates and asks the clock on every
-// 32768th, wherever it is reached: most are reached in the quiescence
+// 4096th, wherever it is reached: most are reached in the quiescence
 // search, which no full-width node would see pass.
 inline void count_evaluated_position(gamestate_t *game)
 {

@@ -8,6 +8,7 @@
 
 #include "evaluate.h"
 #include "hash/hashtable.h"
+#include "search/clock_poll.h"
 #include "search/search.h"
 #include "search/zugzwang.h"
 #include "test_search_helpers.h"
@@ -257,7 +258,7 @@ bool record_clock_reading(const gamestate_t *game)
   return false;
 }
 
-TEST(Search, ClockIsAskedOnEvery32768thEvaluatedPosition)
+TEST(Search, ClockIsAskedOnEveryIntervalOfEvaluatedPositions)
 {
   game_ptr game = new_game("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   game->check_clock = record_clock_reading;
@@ -270,7 +271,7 @@ TEST(Search, ClockIsAskedOnEvery32768thEvaluatedPosition)
   }
   const uint64_t evaluated = game->positions_evaluated;
   ASSERT_GT(evaluated, 4 * 32768u);
-  for (uint64_t multiple = 32768; multiple <= evaluated; multiple += 32768)
+  for (uint64_t multiple = CLOCK_POLL_MASK + 1; multiple <= evaluated; multiple += CLOCK_POLL_MASK + 1)
     EXPECT_NE(std::find(clock_readings.begin(), clock_readings.end(), multiple), clock_readings.end()) << multiple;
 }
 
