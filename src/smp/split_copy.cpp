@@ -31,6 +31,15 @@ void copy_search_context(const gamestate_t *from, gamestate_t *to)
   set_search_statistics(to, search_statistics_t{});
 }
 
+// Entries first to from's current ply of the three history arrays.
+void copy_history(const gamestate_t *from, gamestate_t *to, size_t first)
+{
+  const size_t c = from->moves_played + 1 - first;
+  std::memcpy(to->board_list + first, from->board_list + first, c * sizeof(board_t));
+  std::memcpy(to->fifty_counter + first, from->fifty_counter + first, c * sizeof(int8_t));
+  std::memcpy(to->move_list + first, from->move_list + first, c * sizeof(move_t));
+}
+
 }  // namespace
 
 void copy_game_state_to_splitpoint(const gamestate_t *from, gamestate_t *to)
@@ -43,15 +52,15 @@ void copy_game_state_to_splitpoint(const gamestate_t *from, gamestate_t *to)
 
 void copy_game_state_from_splitpoint(const gamestate_t *from, gamestate_t *to)
 {
-  if (to->board_list != from->board_list) {
-    // The history from the root to the node; what lies before the root
-    // was copied when the search started.
-    const size_t r = static_cast<size_t>(from->root_moves_played);
-    const size_t c = from->moves_played + 1 - r;
-    std::memcpy(to->board_list + r, from->board_list + r, c * sizeof(board_t));
-    std::memcpy(to->fifty_counter + r, from->fifty_counter + r, c * sizeof(int8_t));
-    std::memcpy(to->move_list + r, from->move_list + r, c * sizeof(move_t));
-  }
+  // The line from the root to the node; what lies before the root was
+  // copied when the search started.
+  if (to->board_list != from->board_list) copy_history(from, to, static_cast<size_t>(from->root_moves_played));
+  copy_search_context(from, to);
+}
+
+void copy_game_state_below_node(const gamestate_t *from, gamestate_t *to, size_t node_ply)
+{
+  copy_history(from, to, node_ply + 1);
   copy_search_context(from, to);
 }
 
