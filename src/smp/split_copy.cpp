@@ -31,13 +31,16 @@ void copy_search_context(const gamestate_t *from, gamestate_t *to)
   set_search_statistics(to, search_statistics_t{});
 }
 
-// Entries first to from's current ply of the three history arrays.
+// The positions and fifty-move counts from ply first up to the node, and
+// the moves between them. The move slot of the node itself is left alone:
+// it holds no move of the line, and the thread that owns the arrays writes
+// its own moves there while others copy.
 void copy_history(const gamestate_t *from, gamestate_t *to, size_t first)
 {
   const size_t c = from->moves_played + 1 - first;
   std::memcpy(to->board_list + first, from->board_list + first, c * sizeof(board_t));
   std::memcpy(to->fifty_counter + first, from->fifty_counter + first, c * sizeof(int8_t));
-  std::memcpy(to->move_list + first, from->move_list + first, c * sizeof(move_t));
+  std::memcpy(to->move_list + first, from->move_list + first, (c - 1) * sizeof(move_t));
 }
 
 }  // namespace
