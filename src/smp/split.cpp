@@ -112,6 +112,9 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   if (threads_created <= 1) return;
   const int me = game->thread_id;
   thread_t &master = thread[me];
+  // Most nodes that could split find every thread busy: a look without the
+  // lock spares them the wait for it. Under the lock the answer is sure.
+  if (!thread_available(me)) return;
 
   pthread_spin_lock(&split_mutex);
   if (master.active_splits == MAX_SPLITS_PER_THREAD || !thread_available(me)) {
