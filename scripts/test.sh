@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Builds both engines and runs the whole test suite. On a fresh machine it
-# first installs what the tests need: the compiler tool chain, GoogleTest,
-# and the Debian chess engines and book used as opponents and oracles.
+# Builds the engines and runs the whole test suite:
+#   1. both release builds, every unit and end-to-end test;
+#   2. AddressSanitizer with UndefinedBehaviorSanitizer, every test again;
+#   3. ThreadSanitizer, the parallel-search tests;
+#   4. each fuzzer for a short while from its seed corpus.
+# On a fresh machine it first installs what the tests need: the tool chain,
+# GoogleTest, clang's fuzzer runtime, and the Debian chess engines and book
+# used as opponents and oracles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
+command -v clang++ >/dev/null || need+=(clang)
 command -v python3 >/dev/null || need+=(python3)
 [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-dev)
 [ -x /usr/games/stockfish ] || need+=(stockfish)
 [ -x /usr/games/fairymax ] || need+=(fairymax)
 [ -e /usr/share/games/gnuchess/book.bin ] || need+=(gnuchess-book)
@@ -21,6 +28,22 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+stage() { printf '\n==== %s\n' "$*"; }
+
+stage "release builds: the whole suite"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+stage "AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite"
+cmake -S . -B build-asan -DVESK_SANITIZE=address -DVESK_VARIANTS=generic >/dev/null
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+stage "ThreadSanitizer: the parallel search"
+cmake -S . -B build-tsan -DVESK_SANITIZE=thread -DVESK_VARIANTS=generic >/dev/null
+cmake --build build-tsan -j "$jobs"
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L parallel
+
+stage "fuzzers"
+scripts/fuzz.sh "${VESK_FUZZ_SECONDS:-30}"

@@ -92,8 +92,16 @@ bool uci_keyboard_input_on_move(gamestate_t *game)
     set_time_for_game(game);  // the clock of the "go" line now runs
     return false;
   }
-  if (line_begins_with(line, "stop")) return true;
+  if (line_begins_with(line, "stop")) {
+    // A stopped search reads nothing more: the lines that follow (the next
+    // "position" and "go") belong to the command loop.
+    game->check_keyboard = nullptr;
+    return true;
+  }
   if (streq(line, "quit")) std::exit(0);
+  // The GUI may ask at any time whether the engine is alive; the search
+  // goes on.
+  if (streq(line, "isready")) log_xboard_output("readyok\n");
   return false;
 }
 

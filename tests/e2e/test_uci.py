@@ -1,0 +1,189 @@
+"""The UCI dialect as a graphical interface meets it: the handshake, options,
+"isready" between commands, setting up positions with their moves, the
+thinking lines and the "bestmove" answer of positions that have no move.
+
+Positions are checked with the engine's own "fen" command, against the FEN
+that stockfish (the referee) gives for the same "position" line."""
+import re
+
+from harness import Engine, check, check_equal, run_tests
+from uci_match import Referee
+
+IDENTIFICATION = ("\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
+                  "option name Hash type spin default 48 min 1 max 4096\n"
+                  "option name Cores type spin default 1 min 1 max 16\n"
+                  "option name Ponder type check default true\nuciok\n")
+START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+
+
+def uci(engine, newgame=True):
+    e = Engine(engine, timeout=20)
+    e.read_until_prompt()
+    e.send("uci")
+    e.read_until("uciok\n")
+    if newgame:
+        e.send("ucinewgame")
+    return e
+
+
+def ready(e):
+    """Asks "isready" and returns what came before "readyok"."""
+    e.send("isready")
+    return e.read_until("readyok\n")[:-len("readyok\n")]
+
+
+def fen_of(e):
+    e.send("fen")
+    return ready(e).strip()
+
+
+def search(e, position, go):
+    """The whole answer to a "position" and "go": thinking lines and bestmove."""
+    e.send(position)
+    e.send(go)
+    return e.read_until(re.compile(r"bestmove [^\n]*\n"), timeout=30)
+
+
+def test_uci_on_identifies_in_order_and_hides_the_console(engine):
+    with Engine(engine) as e:
+        e.read_until_prompt()
+        e.send("uci on")
+        check_equal(e.read_until("uciok\n"), IDENTIFICATION, "identification")
+        check_equal(ready(e), "", "no board and no prompt after the handshake")
+
+
+def test_isready_between_commands_and_silent_set_up(engine):
+    with uci(engine) as e:
+        for line in ("debug on", "setoption name Hash value 1", "setoption name Cores value 1",
+                     "setoption name Ponder value false", "setoption name Hash", "ucinewgame",
+                     "position startpos", "position startpos moves e2e4 e7e5", "stop", "ponderhit",
+                     "position fen " + START, "debug off"):
+            e.send(line)
+            check_equal(ready(e), "", "output of %r" % line)
+
+
+def test_positions_with_castling_en_passant_and_promotions(engine):
+    lines = [
+        "startpos",
+        "startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1 f8c5 d2d3 e8g8",
+        "startpos moves e2e4 a7a6 e4e5 d7d5",
+        "startpos moves e2e4 a7a6 e4e5 d7d5 e5d6 c7d6",
+        "fen r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1 moves e8c8 e1g1 h8h1 g1h1",
+        "fen 8/1P6/8/7k/8/8/6p1/K7 w - - 0 1 moves b7b8q g2g1r b8b1 g1b1 a1b1",
+        "fen 8/1P6/8/7k/8/8/6p1/K7 w - - 0 1 moves b7b8n g2g1b",
+        "fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1 moves e1g1 e8d7",
+        # A FEN earlier in the game does not linger: startpos starts afresh.
+        "startpos moves d2d4 d7d5 c1f4",
+    ]
+    with uci(engine) as e, Referee() as referee:
+        e.send("position fen 8/8/8/8/8/8/k7/7K w - - 0 1")
+        for line in lines:
+            e.send("position " + line)
+            referee.send("position " + line)
+            referee.send("d")
+            expected = referee.read_until("Fen: ", timeout=10)[5:]
+            actual = fen_of(e)
+            check_equal(actual, expected, line)
+
+
+def test_promotion_letter_or_its_absence(engine):
+    # Without a letter the first piece the generator offers (a knight) is
+    # promoted to, and the blank after the move is taken with it.
+    cases = [("b7b8q", "1Q6"), ("b7b8r", "1R6"), ("b7b8b", "1B6"), ("b7b8n", "1N6"), ("b7b8 h5h4", "1N6"),
+             ("b7b8", "1N6")]
+    with uci(engine) as e:
+        for moves, rank in cases:
+            e.send("position fen 8/1P6/8/7k/8/8/6p1/K7 w - - 0 1 moves " + moves)
+            check_equal(fen_of(e).split("/")[0], rank, moves)
+        e.send("position fen 8/1P6/8/7k/8/8/6p1/K7 w - - 0 1 moves b7b8 h5h4")
+        check_equal(fen_of(e), "1N6/8/8/8/7k/8/6p1/K7 w - - 1 2", "the move after the bare promotion")
+
+
+def test_unmatched_move_ends_the_replay_and_lists_the_moves(engine):
+    e = uci(engine)
+    # e1e3 is no move; the king walking into the rook's file would be left
+    # in check; both end the replay with the moves before them played.
+    e.send("position startpos moves e2e4 e7e5 e1e3 g1f3")
+    check_equal(fen_of(e), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "after e4 e5")
+    e.send("position fen 4k3/8/8/8/8/8/5r2/4K3 w - - 0 1 moves e1f1")
+    check_equal(fen_of(e), "4k3/8/8/8/8/8/5r2/4K3 w - - 0 1", "the king is not left in check")
+    check_equal(e.quit(), 0, "exit status")
+    lines = e.stderr_text.splitlines()
+    check_equal(len(lines), 2, "one listing per refused move:\n" + e.stderr_text)
+    check_equal(sorted(lines[0].split()),
+                sorted("a2-a3 a2-a4 b2-b3 b2-b4 c2-c3 c2-c4 d2-d3 d2-d4 f2-f3 f2-f4 g2-g3 g2-g4 h2-h3 h2-h4 "
+                       "Nb1-a3 Nb1-c3 Ng1-e2 Ng1-f3 Ng1-h3 Bf1-e2 Bf1-d3 Bf1-c4 Bf1-b5 Bf1-a6 "
+                       "Qd1-e2 Qd1-f3 Qd1-g4 Qd1-h5 Ke1-e2".split()), "the legal moves after e4 e5")
+    check(e.stderr_text.endswith(" \n"), "each move is followed by a blank")
+    check_equal(sorted(lines[1].split()), ["Ke1-d1", "Ke1xf2"], "the king's two legal moves")
+
+
+def test_unplayable_fen_is_refused_and_the_position_kept(engine):
+    with uci(engine) as e:
+        e.send("position startpos moves e2e4")
+        for fen, fault in [("8/8/8/8/8/8/8/8 w - - 0 1", "White has no king"),
+                           ("4k3/8/8/8/8/8/8/4K2r b - - 0 1", "the side not to move is in check"),
+                           ("4k3/8/8/8/8/8/8/3PK3 w - - 0 1 moves e1f1", "pawns on the first or eighth rank")]:
+            e.send("position fen " + fen)
+            check_equal(e.read_line(), "info string Illegal position: " + fault, fen)
+            check_equal(fen_of(e), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", "kept")
+
+
+def test_move_list_longer_than_the_history(engine):
+    # Knights back and forth, far beyond the game's 1000 half-moves.
+    moves = " ".join(["g1f3 g8f6 f3g1 f6g8"] * 300)
+    e = uci(engine)
+    e.send("position startpos moves " + moves)
+    check(fen_of(e).startswith("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - "), "back at the start")
+    # Drawn long ago by the repetitions: no move to answer with.
+    e.send("go depth 3")
+    check_equal(e.read_line(), "bestmove 0000", "a drawn game")
+    check_equal(e.quit(), 0, "exit status")
+    check_equal(e.stderr_text, "Game too long: the moves from g1f3 on are not played\n", "the report")
+
+
+def test_positions_without_a_move_answer_bestmove_0000(engine):
+    cases = [
+        ("fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "mated"),
+        ("fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "stalemated"),
+        ("startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "repetition"),
+        ("fen 4k3/8/8/8/8/8/8/R3K3 w - - 102 80", "fifty moves"),
+    ]
+    with uci(engine) as e:
+        for position, what in cases:
+            for go in ("go depth 4", "go movetime 200", "go wtime 1000 btime 1000"):
+                check_equal(search(e, "position " + position, go), "bestmove 0000\n", "%s, %s" % (what, go))
+
+
+def test_info_lines_follow_ucinewgame(engine):
+    info = re.compile(r"info depth 1 score cp -?\d+ nodes \d+ time \d+ hashfull \d+\n"
+                      r"(?:info currmove [a-h][1-8][a-h][1-8]\n)+"
+                      r"(?:info nps \d+\n"
+                      r"info depth (\d+) score cp -?\d+ nodes \d+ time \d+ hashfull \d+ pv (?:[a-h][1-8][a-h][1-8][nbrq]? )+\n"
+                      r"(?:info currmove [a-h][1-8][a-h][1-8]\n)*)+"
+                      r"bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]\n")
+    # The game that was running when "uci" came keeps the XBoard thinking
+    # lines; the games made by "ucinewgame" have the UCI ones.
+    with uci(engine, newgame=False) as e:
+        text = search(e, "position startpos", "go depth 4")
+        check("info" not in text, "no info lines before ucinewgame:\n" + text)
+        check(re.search(r"^  4 +-?\d+ +\d+ +\d+ 1\. ", text, re.M) is not None, "XBoard lines:\n" + text)
+        e.send("ucinewgame")
+        text = search(e, "position startpos", "go depth 4")
+        check(re.fullmatch(info, text) is not None, "info lines after ucinewgame:\n" + text)
+        check_equal(re.findall(r"info depth (\d+)", text), ["1", "2", "3", "4"], "one line per iteration")
+
+
+def test_cores_option_and_a_search_with_them(engine):
+    with uci(engine) as e, Referee() as referee:
+        e.send("setoption name Cores value 2")
+        check_equal(ready(e), "", "no thread report without the board")
+        text = search(e, "position startpos moves e2e4", "go depth 6")
+        move = text.splitlines()[-1].split()[1]
+        check(move in referee.legal_moves(["e2e4"]), "a legal move: " + move)
+        e.send("setoption name Cores value 1")
+        check_equal(ready(e), "", "back to one thread")
+
+
+if __name__ == "__main__":
+    run_tests(globals())

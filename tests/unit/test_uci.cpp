@@ -1,0 +1,333 @@
+// The UCI dialect: replaying the moves of a "position" line, the limits of
+// a "go" line, the "bestmove" answer, the options and the input heard while
+// a search runs.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game.h"
+#include "hash/hashtable.h"
+#include "inline/game.h"
+#include "interface/commands.h"
+#include "interface/input_handlers.h"
+#include "interface/uci.h"
+#include "support.h"
+#include "timer/timer.h"
+
+namespace {
+
+const char *const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+// A pawn of each side one step from promoting.
+const char *const PROMOTIONS = "8/1P6/8/7k/8/8/6p1/K7 w - - 0 1";
+
+std::string fen_of(const gamestate_t *game)
+{
+  char buffer[128];
+  std::string fen = make_fen_string(game, buffer);
+  return fen.substr(0, fen.find('\n'));
+}
+
+// Replays the moves and returns the FEN reached; what went to standard
+// error lands in errors.
+std::string replayed(gamestate_t *game, const char *moves, std::string *errors = nullptr)
+{
+  testing::internal::CaptureStderr();
+  replay_game(game, moves);
+  std::string text = testing::internal::GetCapturedStderr();
+  if (errors) *errors = text;
+  return fen_of(game);
+}
+
+struct Uci : testing::Test {
+  static void SetUpTestSuite() { init_engine_once(); }
+
+  void SetUp() override
+  {
+    loop = {};
+    loop.depth = 60;
+    loop.nps = -1;
+    loop.hash_size = DEFAULT_HASH_SIZE;
+    loop.uci_mode = true;
+    loop.game = create_game();
+    set_transposition_table_size(loop.game, 1024);
+    start_new_game(loop.game);
+  }
+  void TearDown() override { end_game(loop.game); }
+
+  loop_state_t loop;
+};
+
+}  // namespace
+
+TEST(UciReplay, SpecialMovesOfTheMoveList)
+{
+  struct {
+    const char *start, *moves, *fen;
+  } cases[] = {
+    {START, "e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1",
+     "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 b kq - 5 4"},
+    {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "e8c8 e1g1", "2kr3r/8/8/8/8/8/8/R4RK1 b - - 2 2"},
+    {START, "e2e4 a7a6 e4e5 d7d5 e5d6", "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
+    {PROMOTIONS, "b7b8q g2g1r", "1Q6/8/8/7k/8/8/8/K5r1 w - - 0 2"},
+    {PROMOTIONS, "b7b8b g2g1n", "1B6/8/8/7k/8/8/8/K5n1 w - - 0 2"},
+    // Without a letter, or with one that names no piece, the first piece
+    // the generator offers is kept; the character after the move is eaten.
+    {PROMOTIONS, "b7b8 g2g1x", "1N6/8/8/7k/8/8/8/K5n1 w - - 0 2"},
+    {PROMOTIONS, "b7b8", "1N6/8/8/7k/8/8/6p1/K7 b - - 0 1"},
+    {START, "  e2e4   e7e5  ", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {START, "", START},
+    {START, nullptr, START},
+  };
+  for (const auto &c : cases) {
+    game_ptr game = game_from_fen(c.start);
+    std::string errors;
+    EXPECT_EQ(replayed(game.get(), c.moves, &errors), c.fen) << (c.moves ? c.moves : "(none)");
+    EXPECT_EQ(errors, "") << c.moves;
+  }
+}
+
+TEST(UciReplay, StartsFromTheFirstPositionOfTheGame)
+{
+  game_ptr game = new_game();
+  replay_game(game.get(), "e2e4 e7e5 g1f3");
+  EXPECT_EQ(replayed(game.get(), "d2d4"), "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1");
+  EXPECT_EQ(game->moves_played, 1u);
+}
+
+TEST(UciReplay, AMoveThatMatchesNothingEndsTheReplayWithTheMovesListed)
+{
+  // Unknown squares, a move no piece can make, a move that leaves the
+  // mover's king in check, and text that is no move at all.
+  struct {
+    const char *start, *moves, *fen;
+  } cases[] = {
+    {START, "e2e4 e7e5 e1e3 g1f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {START, "e2e4 e7e5 i2i4", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {START, "e2e4 e7e5 e2e", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {START, "e2e4 e7e5 Nf3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {START, "e2e4 e7e5 e4e5x", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+  };
+  for (const auto &c : cases) {
+    game_ptr game = game_from_fen(c.start);
+    std::string errors;
+    EXPECT_EQ(replayed(game.get(), c.moves, &errors), c.fen) << c.moves;
+    EXPECT_EQ(game->moves_played, 2u) << c.moves;
+    // Every legal move of the position, each followed by a blank.
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), ' '), 29) << c.moves << ": " << errors;
+    EXPECT_NE(errors.find("Ng1-f3 "), std::string::npos) << errors;
+    EXPECT_EQ(errors.back(), '\n');
+  }
+
+  // A king that walks into the rook's file would be left in check.
+  game_ptr game = game_from_fen("4k3/8/8/8/8/8/5r2/4K3 w - - 0 1");
+  std::string errors;
+  EXPECT_EQ(replayed(game.get(), "e1f1", &errors), "4k3/8/8/8/8/8/5r2/4K3 w - - 0 1");
+  EXPECT_EQ(errors, "Ke1-d1 Ke1xf2 \n");
+}
+
+TEST(UciReplay, AMoveListLongerThanTheHistoryStopsAtItsEnd)
+{
+  std::string moves;
+  for (size_t n = 0; n < GAME_HISTORY / 4 + 10; n++) moves += "g1f3 g8f6 f3g1 f6g8 ";
+  game_ptr game = new_game();
+  std::string errors;
+  replayed(game.get(), moves.c_str(), &errors);
+  EXPECT_EQ(game->moves_played, MAX_GAME_LENGTH);
+  EXPECT_EQ(errors, "Game too long: the moves from g1f3 on are not played\n");
+}
+
+TEST_F(Uci, GoParametersSetTheClockInAFixedOrder)
+{
+  gamestate_t *game = loop.game;
+  game->root_moves_played = 0;
+  game->running_clock = 0;
+  struct {
+    const char *line;
+    int depth;
+    bool (*clock)(const gamestate_t *);
+    int budget;  // milliseconds for White's first move
+  } cases[] = {
+    {"go", 60, check_time_per_move_clock, 5000},
+    {"go movetime 700", 60, check_time_per_move_clock, 700},
+    {"go wtime 60000 btime 60000 movestogo 20", 60, check_time_for_game, 3000},
+    {"go wtime 60000 btime 10", 60, check_time_for_game, 4000},
+    {"go wtime 60000 winc 2000 movestogo 20", 60, check_time_for_game, 4337},
+    // The clock of the game overrides a time per move wherever it stands.
+    {"go wtime 60000 movetime 700", 60, check_time_for_game, 4000},
+    // A depth lifts the time limit; the time per move stays in the record
+    // but no clock check reads it.
+    {"go movetime 700 depth 6", 6, nullptr, 700},
+    {"go depth 6 wtime 60000", 6, nullptr, UNLIMITED_TIME},
+    {"go ponder wtime 60000 btime 60000", 60, nullptr, UNLIMITED_TIME},
+    // "infinite" comes before the clocks, which put a limit back.
+    {"go infinite", 60, nullptr, 5000},
+    {"go infinite wtime 60000", 60, check_time_for_game, 4000},
+    // A mate in three moves is five half-moves deep.
+    {"go mate 3", 5, nullptr, 5000},
+    {"go mate 1000", 60, nullptr, 5000},
+    {"go wtime", 60, check_time_per_move_clock, 5000},
+  };
+  for (const auto &c : cases) {
+    game->time_per_move = 0;
+    go_command_t go = apply_go_parameters(&loop, game, c.line);
+    EXPECT_EQ(go.depth, c.depth) << c.line;
+    EXPECT_EQ(game->check_clock, c.clock) << c.line;
+    EXPECT_EQ(get_game_time_for_move(game), c.budget) << c.line;
+  }
+}
+
+TEST_F(Uci, GoLinesStartFromTheirOwnDefaults)
+{
+  gamestate_t *game = loop.game;
+  apply_go_parameters(&loop, game, "go wtime 1000 btime 2000 winc 30 binc 40 movestogo 7 movetime 900");
+  EXPECT_EQ(game->time_left[0], 1000);
+  EXPECT_EQ(game->time_left[1], 2000);
+  EXPECT_EQ(game->time_inc[0], 30);
+  EXPECT_EQ(game->time_inc[1], 40);
+  EXPECT_EQ(game->movestogo, 7);
+  EXPECT_EQ(loop.time_per_move, 900);
+
+  go_command_t go = apply_go_parameters(&loop, game, "go infinite");
+  EXPECT_TRUE(go.infinite);
+  EXPECT_FALSE(go.ponder);
+  EXPECT_EQ(game->time_inc[0], 0);
+  EXPECT_EQ(game->time_inc[1], 0);
+  EXPECT_EQ(game->movestogo, 0);
+
+  go = apply_go_parameters(&loop, game, "go ponder wtime 5 btime 5");
+  EXPECT_TRUE(go.ponder);
+  EXPECT_FALSE(go.infinite);
+  // "ponderhit" puts the clock of the line in force.
+  set_time_for_game(game);
+  EXPECT_EQ(game->time_left[0], 5);
+}
+
+TEST_F(Uci, BestmoveNamesThePlayedMoveAndTheExpectedReply)
+{
+  gamestate_t *game = loop.game;
+  char text[32];
+  EXPECT_STREQ(bestmove_text(game, false, text), "bestmove 0000\n");
+
+  setup_fen_position(game, PROMOTIONS);
+  replay_game(game, "b7b8q");
+  game->ponder_move = 0;
+  EXPECT_STREQ(bestmove_text(game, true, text), "bestmove b7b8q\n");
+  movelist_t moves;
+  generate_legal_moves(&moves, game->board, game->side_to_move);
+  for (int n = 0; n < moves.num_moves; n++)
+    if (is_promotion_move(moves.move[n]) == ROOK) game->ponder_move = moves.move[n];
+  EXPECT_STREQ(bestmove_text(game, true, text), "bestmove b7b8q ponder g2g1r\n");
+}
+
+TEST_F(Uci, HashOptionSizesTheNextGame)
+{
+  handle_setoption_hash(&loop, "setoption name Hash value 64");
+  EXPECT_EQ(loop.hash_size, 3866624u);
+  EXPECT_EQ(loop.game->transposition_table->number_of_elements, 1024u);
+  handle_setoption_hash(&loop, "setoption name Hash");  // no value: nothing
+  handle_setoption_hash(&loop, "setoption name Hash value x");
+  EXPECT_EQ(loop.hash_size, 3866624u);
+  testing::internal::CaptureStdout();
+  handle_ucinewgame(&loop, "ucinewgame");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(loop.game->transposition_table->number_of_elements, 2097152u);
+  EXPECT_EQ(loop.game->book, nullptr);
+  EXPECT_EQ(fen_of(loop.game), START);
+}
+
+TEST_F(Uci, PositionLines)
+{
+  struct {
+    const char *line, *fen;
+  } cases[] = {
+    {"position startpos moves e2e4 e7e5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1 moves e1g1", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1"},
+    // A FEN without its last fields: the moves are not read as one of them.
+    {"position fen 4k3/8/8/8/8/8/4P3/4K3 w moves e2e4", "4k3/8/8/8/4P3/8/8/4K3 b - - 0 1"},
+    {"position   startpos", START},
+    // Unplayable positions and lines without a position keep the game.
+    {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", START},
+    {"position fen 4k3/8/8/8/8/8/8/4K2r b - - 0 1", START},
+    {"position", START},
+    {"position e2e4", START},
+  };
+  for (const auto &c : cases) {
+    setup_fen_position(loop.game, START);
+    testing::internal::CaptureStdout();
+    handle_position(&loop, c.line);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fen_of(loop.game), c.fen) << c.line;
+  }
+  setup_fen_position(loop.game, START);
+  testing::internal::CaptureStdout();
+  handle_position(&loop, "position fen 8/8/8/8/8/8/8/8 w - - 0 1");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "info string Illegal position: White has no king\n");
+}
+
+namespace {
+
+// Lines fed through a pipe that stands in for standard input.
+struct UciSearchInput : Uci {
+  static void SetUpTestSuite()
+  {
+    Uci::SetUpTestSuite();
+    saved_stdin = dup(STDIN_FILENO);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+  }
+  static void TearDownTestSuite()
+  {
+    dup2(saved_stdin, STDIN_FILENO);
+    close(saved_stdin);
+  }
+  void SetUp() override
+  {
+    Uci::SetUp();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    dup2(fds[0], STDIN_FILENO);
+    close(fds[0]);
+    writer = fds[1];
+    std::clearerr(stdin);
+    loop.game->check_keyboard = uci_keyboard_input_on_move;
+  }
+  void TearDown() override
+  {
+    close(writer);
+    Uci::TearDown();
+  }
+  void feed(const char *text) { ASSERT_EQ(write(writer, text, std::strlen(text)), ssize_t(std::strlen(text))); }
+
+  static int saved_stdin;
+  int writer = -1;
+};
+
+int UciSearchInput::saved_stdin = -1;
+
+}  // namespace
+
+TEST_F(UciSearchInput, IsreadyIsAnsweredAndTheSearchGoesOn)
+{
+  gamestate_t *game = loop.game;
+  set_infinite_time(game);
+  feed("isready\ngo depth 3\nposition startpos\nisready\n");
+  testing::internal::CaptureStdout();
+  for (int n = 0; n < 4; n++) EXPECT_FALSE(uci_keyboard_input_on_move(game));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "readyok\nreadyok\n");
+  EXPECT_EQ(game->check_clock, nullptr);
+  EXPECT_EQ(game->check_keyboard, uci_keyboard_input_on_move);
+}
+
+TEST_F(UciSearchInput, AStoppedSearchReadsNoMore)
+{
+  gamestate_t *game = loop.game;
+  feed("stop\nposition startpos moves e2e4\n");
+  EXPECT_TRUE(uci_keyboard_input_on_move(game));
+  EXPECT_EQ(game->check_keyboard, nullptr);
+  char line[64];
+  ASSERT_NE(std::fgets(line, sizeof line, stdin), nullptr);
+  EXPECT_STREQ(line, "position startpos moves e2e4\n");
+}
