@@ -66,16 +66,26 @@ def test_same_mates_with_threads(engine):
 
 
 def test_uci_cores_option(engine):
-    """The option starts and stops threads silently in UCI mode, and the
-    program ends cleanly with the threads it started."""
-    with Engine(engine) as e:
+    """The option starts and stops threads silently, and the searches after
+    each setting answer with a move that a second engine accepts."""
+    with Engine(engine, timeout=60) as e, Engine(engine) as referee:
         e.read_until_prompt()
+        referee.read_until_prompt()
+        for line in ("force", "e2e4", "e7e5"):
+            command(referee, line)
         e.send("uci")
         e.read_until("uciok\n")
-        for value in (20, 0, 1, 3):
+        for value, go in ((20, "go depth 8"), (0, "go depth 6"), (3, "go movetime 300"), (2, "go depth 9")):
             e.send("setoption name Cores value %d" % value)
-        e.send("isready")
-        check_equal(e.read_line(), "readyok", "the option prints nothing")
+            e.send("isready")
+            check_equal(e.read_line(), "readyok", "the option prints nothing")
+            e.send("ucinewgame")
+            e.send("position startpos moves e2e4 e7e5")
+            e.send(go)
+            best = re.search(r"bestmove (\S+)", e.read_until(re.compile(r"bestmove .*\n"))).group(1)
+            reply = command(referee, best)
+            check("Illegal move" not in reply, "bestmove %s with %d cores:\n%s" % (best, value, reply))
+            command(referee, "undo")
 
 
 def test_program_ends_with_threads_running(engine):
