@@ -77,6 +77,7 @@ void help_until_finished(int me, split_t *sp)
     split_t *below = self.splitpoint;
     copy_game_state_below_node(below->game, self.game, node_ply);
     search_split(self.game, below);
+    leave_split_point(below, me);
     self.splitpoint = sp;
   }
 }
@@ -136,6 +137,7 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   const search_statistics_t counted = get_search_statistics(own);
   copy_game_state_from_splitpoint(sp->game, own);
   search_split(own, sp);
+  leave_split_point(sp, me);
   help_until_finished(me, sp);
   copy_game_state_from_splitpoint(sp->game, own);
   set_search_statistics(own, counted);
@@ -213,9 +215,9 @@ void search_split(gamestate_t *game, split_t *sp)
   }
 
   // Leaving, with the lock held: the thread's counts join the split point.
-  // Its bit goes last, as from then on the master may close the split point.
   add_search_statistics(sp->game, get_search_statistics(game));
   pthread_spin_unlock(&sp->lock);
   if (game->check_clock && game->check_clock(game)) abort_search = true;
-  sp->workers.fetch_and(~thread_bit(id), std::memory_order_release);
 }
+
+void leave_split_point(split_t *sp, int id) { sp->workers.fetch_and(~thread_bit(id), std::memory_order_release); }

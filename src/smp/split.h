@@ -46,5 +46,9 @@ bool thread_can_help(int helper, int master);
 bool thread_available(int master);
 
 // The move loop that the master and every helper run at a split point.
+// The thread still counts as one of its workers when it returns.
 void search_split(gamestate_t *game, split_t *split);
+// The thread's last act at a split point: from then on the master may
+// close it, and all the thread did there is visible to the master.
+void leave_split_point(split_t *split, int id);
 void stop_split_search(split_t *split);

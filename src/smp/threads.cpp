@@ -92,12 +92,14 @@ void *thread_func(void *record)
     while (self->state == THREAD_SCHEDULED) spin_wait(&rounds);
 
     if (self->state == THREAD_WORKING) {
-      copy_game_state_from_splitpoint(self->splitpoint->game, self->game);
-      search_split(self->game, self->splitpoint);
-      // Back to waiting, unless the search has ended meanwhile and the
-      // thread was already sent to sleep.
-      uint8_t working = THREAD_WORKING;
-      self->state.compare_exchange_strong(working, THREAD_WAITING);
+      split_t *sp = self->splitpoint;
+      copy_game_state_from_splitpoint(sp->game, self->game);
+      search_split(self->game, sp);
+      // Waiting again before leaving: once the thread has left, the search
+      // may end and send it to sleep, or a master may take it for a new
+      // split point, and neither may be undone by a late change of state.
+      self->state = THREAD_WAITING;
+      leave_split_point(sp, self->thread_id);
     }
   }
   return nullptr;
