@@ -1,10 +1,12 @@
 // Split points: a cut-off found by one thread stops the others, every
-// worker's counts reach the node, who may help whom, and what a thread
-// copies from the node before it searches there.
+// worker's counts reach the node, an aborted split leaves the table alone,
+// who may help whom, and what a thread copies from the node before it
+// searches there.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "search/search.h"
 #include "smp/split_copy.h"
 #include "test_smp_support.h"
 
@@ -73,6 +75,41 @@ TEST_F(SmpSplit, EveryWorkersCountsReachTheNode)
     sleep_all_threads();
     ASSERT_EQ(game->moves_searched - before, 7u) << round;
   }
+}
+
+// Black in check with six replies. The first, from the table, is refuted
+// at once by a table entry for the position it leads to; the other five,
+// sixty plies deep, are shared out among seven threads, which take them
+// all. The search is aborted meanwhile: the node must then store nothing,
+// though its split consumed every move.
+TEST_F(SmpSplit, AbortedSplitLeavesNoTableEntry)
+{
+  init_threads(7);
+  game_ptr game = new_game("rnbqkbnr/ppp2ppp/3p4/1B2p3/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 3");
+  gamestate_t *g = game.get();
+  g->root_moves_played = static_cast<int>(g->moves_played);
+  g->root_board = g->board;
+  prepare_hashtable_search(g->transposition_table);
+  const uint64_t key = g->board->hash;
+  const move_t first = find_move(g, "Nc6");
+  store_table_entry(g->transposition_table, key, 0, 0, HASH_TYPE_UPPER, first);
+  playmove(g, first);
+  store_table_entry(g->transposition_table, g->board->hash, 100, 900, HASH_TYPE_EXACT, 0);
+  takeback(g);
+  copy_game_history(g);
+  wake_all_threads();
+  {
+    watchdog_t abort_after(2);
+    EXPECT_EQ(alphabeta(g, 0, 60 * 8, 500, 501), 0);
+    EXPECT_TRUE(abort_after.rescued());
+  }
+  sleep_all_threads();
+  int depth, score;
+  unsigned flags;
+  move_t move;
+  ASSERT_TRUE(retrieve_table(g->transposition_table, key, &depth, &score, &flags, &move));
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(move, first);
 }
 
 TEST_F(SmpSplit, WhoMayHelpWhom)
