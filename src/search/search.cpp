@@ -14,6 +14,7 @@
 #include "search/draw.h"
 #include "search/history.h"
 #include "search/killer.h"
+#include "search/late_move_reduction.h"
 #include "search/move_order.h"
 #include "search/principal_variation.h"
 #include "search/zugzwang.h"
@@ -59,20 +60,6 @@ bool legal_draw(const gamestate_t *game, int depth, int fifty, int *score)
     if (movelist.num_moves == 0) *score = depth - MATE_SCORE;
   }
   return true;
-}
-
-// The ordering score, mate threat and history decide how much shallower a
-// late quiet move is searched.
-inline int reduce_late_moves(const gamestate_t *game, move_t move, int order, bool mate_threat, move_t prev_move,
-                             int draft, bool pv_node)
-{
-  if (order > 999 || mate_threat || !prev_move || draft <= 2 * PLY) return 0;
-  // The position before the opponent's last move: a side that just got out
-  // of check may have had to play an odd move.
-  bool quiet_before = !(game->board - 1)->in_check;
-  if (!pv_node && !is_promotion_move(move) && !is_capture_move(move) && !game->board->in_check && quiet_before)
-    return -2 * PLY;
-  return -PLY;
 }
 
 // A table cut-off: the table move is parked at the head of the node's
@@ -272,8 +259,12 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
     if (!in_check && static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
     sort_moves(movelist.perm, movelist.num_moves, movelist.score);
     movelist.cur_move = 1;
-    if (split_ok && !pv_node && draft > 4 * PLY)
+    // Idle threads take the remaining moves. A split that was abandoned
+    // from above leaves results that must not reach the table.
+    if (split_ok && !pv_node && draft > 4 * PLY) {
       split(game, &movelist, static_score, &alpha, &beta, depth, draft, &best_score, &best);
+      if (search_must_stop(game)) return 0;
+    }
 
     while (movelist.cur_move < movelist.num_moves && alpha < beta) {
       const move_t move = get_next_move(&movelist);
@@ -337,8 +328,10 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
         }
       }
 
-      if (split_ok && draft > 4 * PLY)
+      if (split_ok && draft > 4 * PLY) {
         split(game, &movelist, static_score, &alpha, &beta, depth, draft, &best_score, &best);
+        if (search_must_stop(game)) return 0;
+      }
     }
     cut_off = alpha >= beta;
   }

@@ -5,16 +5,24 @@
 
 inline constexpr int MAX_THREADS = 16;
 
+// Starts min(num_threads, 16) search threads, the main thread included;
+// with 0 or 1 the search stays on the main thread alone.
 void init_threads(int num_threads);
+// Ends every helper thread and releases what init_threads created.
 void kill_threads();
+// Around each search: helpers wake to wait for work, then sleep again.
 void wake_all_threads();
 void sleep_all_threads();
+// Before each search: every thread's game takes the root's piece-square
+// table and the game history up to the root.
 void share_static_psq(const combined_psq_t &psq);
 void copy_game_history(const gamestate_t *from);
 // Offers the rest of a node's move list to idle threads; returns once every
 // move handed out has been searched or the split point was stopped.
 void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha, int *beta, int depth, int draft,
            int *score, move_t *best_move);
+// True when the split point thread id works for, or one above it, was
+// abandoned: the thread's search must unwind.
 bool thread_should_stop(int id);
 int get_number_of_threads();
 int get_number_of_cores();

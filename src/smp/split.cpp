@@ -1,0 +1,223 @@
+// Splitting a node among idle threads, and the move loop they run there.
+#include "smp/split.h"
+
+#include "inline/game.h"
+#include "search/history.h"
+#include "search/killer.h"
+#include "search/late_move_reduction.h"
+#include "search/move_order.h"
+#include "search/search.h"
+#include "smp/spin_wait.h"
+#include "smp/split_copy.h"
+#include "smp/threads.h"
+
+split_t splitpoint[MAX_THREADS][MAX_SPLITS_PER_THREAD];
+
+namespace {
+
+constexpr int PLY = 8;
+
+inline uint32_t thread_bit(int n) { return uint32_t(1) << n; }
+
+// Puts the node's context into a fresh split point of master me and takes
+// every waiting thread that may help. With split_mutex held.
+split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, int static_score, int alpha, int beta,
+                          int depth, int draft, int score, move_t best_move)
+{
+  thread_t &master = thread[me];
+  split_t *sp = &splitpoint[me][master.active_splits];
+  master.active_splits++;
+
+  copy_game_state_to_splitpoint(game, sp->game);
+  sp->movelist = movelist;
+  sp->parent = master.splitpoint;
+  sp->alpha = alpha;
+  sp->beta = beta;
+  sp->score = score;
+  sp->best_move = best_move;
+  sp->depth = depth;
+  sp->draft = draft;
+  sp->static_score = static_score;
+  sp->stop = false;
+  master.splitpoint = sp;
+
+  uint32_t workers = thread_bit(me);
+  for (int n = 0; n < threads_created; n++) {
+    if (n == me || thread[n].state != THREAD_WAITING || !thread_can_help(n, me)) continue;
+    thread[n].state = THREAD_SCHEDULED;
+    thread[n].splitpoint = sp;
+    workers |= thread_bit(n);
+  }
+  sp->workers = workers;
+  return sp;
+}
+
+// While its helpers finish, the master helps them: it offers itself as
+// waiting, and thread_can_help lets only threads that work for its split
+// point take it, so all it does lies below its own node. It returns once
+// the split point has no workers left.
+void help_until_finished(int me, split_t *sp)
+{
+  thread_t &self = thread[me];
+  const size_t node_ply = sp->game->moves_played;
+  for (;;) {
+    unsigned rounds = 0;
+    self.state = THREAD_WAITING;
+    while (self.state == THREAD_WAITING && sp->workers.load(std::memory_order_acquire)) spin_wait(&rounds);
+    if (self.state == THREAD_WAITING) {
+      // Unless a helper is reserving it at this very moment, the master
+      // takes itself back.
+      pthread_spin_lock(&split_mutex);
+      const bool free = self.state == THREAD_WAITING;
+      if (free) self.state = THREAD_WORKING;
+      pthread_spin_unlock(&split_mutex);
+      if (free) return;
+    }
+    while (self.state == THREAD_SCHEDULED) spin_wait(&rounds);
+    split_t *below = self.splitpoint;
+    copy_game_state_below_node(below->game, self.game, node_ply);
+    search_split(self.game, below);
+    leave_split_point(below, me);
+    self.splitpoint = sp;
+  }
+}
+
+}  // namespace
+
+bool thread_can_help(int helper, int master)
+{
+  const int owned = thread[helper].active_splits;
+  if (owned == 0 || threads_created == 2) return true;
+  return splitpoint[helper][owned - 1].workers & thread_bit(master);
+}
+
+bool thread_available(int master)
+{
+  for (int n = 0; n < threads_created; n++)
+    if (n != master && thread[n].state == THREAD_WAITING && thread_can_help(n, master)) return true;
+  return false;
+}
+
+void stop_split_search(split_t *split) { split->stop.store(true, std::memory_order_release); }
+
+bool thread_should_stop(int id)
+{
+  for (const split_t *sp = thread[id].splitpoint; sp; sp = sp->parent)
+    if (sp->stop.load(std::memory_order_acquire)) return true;
+  return false;
+}
+
+void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha, int *beta, int depth, int draft,
+           int *score, move_t *best_move)
+{
+  if (threads_created <= 1) return;
+  const int me = game->thread_id;
+  thread_t &master = thread[me];
+  // Most nodes that could split find every thread busy: a look without the
+  // lock spares them the wait for it. Under the lock the answer is sure.
+  if (!thread_available(me)) return;
+
+  pthread_spin_lock(&split_mutex);
+  if (master.active_splits == MAX_SPLITS_PER_THREAD || !thread_available(me)) {
+    pthread_spin_unlock(&split_mutex);
+    return;
+  }
+  split_t *sp =
+      open_split_point(me, game, movelist, static_score, *alpha, *beta, depth, draft, *score, *best_move);
+  pthread_spin_unlock(&split_mutex);
+
+  const uint32_t workers = sp->workers;
+  for (int n = 0; n < threads_created; n++)
+    if (n != me && (workers & thread_bit(n))) thread[n].state = THREAD_WORKING;
+
+  // The master takes moves too. When it is a helper splitting a node of
+  // its own, its game is the node's game: the counts gathered so far above
+  // the node are kept aside, and the split point's total joins them below.
+  gamestate_t *own = master.game;
+  const search_statistics_t counted = get_search_statistics(own);
+  copy_game_state_from_splitpoint(sp->game, own);
+  search_split(own, sp);
+  leave_split_point(sp, me);
+  help_until_finished(me, sp);
+  copy_game_state_from_splitpoint(sp->game, own);
+  set_search_statistics(own, counted);
+
+  pthread_spin_lock(&split_mutex);
+  *alpha = sp->alpha;
+  *beta = sp->beta;
+  *score = sp->score;
+  *best_move = sp->best_move;
+  master.active_splits--;
+  master.splitpoint = sp->parent;
+  add_search_statistics(game, get_search_statistics(sp->game));
+  pthread_spin_unlock(&split_mutex);
+}
+
+void search_split(gamestate_t *game, split_t *sp)
+{
+  const int id = game->thread_id;
+  const uint8_t me = game->side_to_move;
+  const bool check = game->board->in_check;
+  movelist_t *movelist = sp->movelist;
+
+  pthread_spin_lock(&sp->lock);
+  const int depth = sp->depth, draft = sp->draft, static_score = sp->static_score;
+  const int num_moves = movelist->num_moves;
+  const move_t prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
+  const move_t my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
+  game->num_moves[depth] = static_cast<uint8_t>(num_moves);
+  int alpha = sp->alpha;
+  const int beta = sp->beta;
+  const bool pv = alpha + 1 < beta;
+
+  while (movelist->cur_move < num_moves && !thread_should_stop(id) && alpha < beta) {
+    const move_t move = get_next_move(movelist);
+    const int order = get_move_score(movelist);
+    pthread_spin_unlock(&sp->lock);
+
+    // In check every move is extended; otherwise late moves are reduced as
+    // in the node's own loop, a mate threat being unknown here.
+    int local_extension = check ? PLY : reduce_late_moves(game, move, order, false, prev_move, draft, pv);
+    if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
+
+    playmove(game, move);
+    if (!check && move_leaves_player_in_check(game, move, me)) {
+      takeback_no_check(game);
+      pthread_spin_lock(&sp->lock);
+      continue;
+    }
+    game->moves_searched++;
+    if (local_extension == 0 && reduce_from_history(game, move, prev_move, my_prev_move, static_score, alpha))
+      local_extension = -PLY;
+    const bool reduced = local_extension < 0;
+
+    int score = -alphabeta(game, depth + 1, draft - PLY + local_extension, -alpha - 1, -alpha);
+    if (score > alpha && pv) score = -alphabeta(game, depth + 1, draft - PLY + local_extension, -beta, -alpha);
+    if (score > alpha && reduced) score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
+    takeback_no_check(game);
+
+    pthread_spin_lock(&sp->lock);
+    if (abort_search) stop_split_search(sp);
+    // A result reached while stopping means nothing.
+    if (thread_should_stop(id)) continue;
+    if (score > sp->score) {
+      sp->score = score;
+      if (score > sp->alpha) {
+        sp->alpha = score;
+        sp->best_move = move;
+        if (sp->alpha >= sp->beta) {
+          stop_split_search(sp);
+          break;
+        }
+      }
+    }
+    alpha = sp->alpha;
+  }
+
+  // Leaving, with the lock held: the thread's counts join the split point.
+  add_search_statistics(sp->game, get_search_statistics(game));
+  pthread_spin_unlock(&sp->lock);
+  if (game->check_clock && game->check_clock(game)) abort_search = true;
+}
+
+void leave_split_point(split_t *sp, int id) { sp->workers.fetch_and(~thread_bit(id), std::memory_order_release); }

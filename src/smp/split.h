@@ -1,0 +1,54 @@
+// Split points: a node whose first move has been searched hands its
+// remaining moves to idle threads. The master and its helpers take the
+// moves one at a time from the node's own list, each searching them on its
+// own game state, and merge their results into the split point.
+#pragma once
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "game.h"
+#include "move.h"
+#include "smp/smp.h"
+
+inline constexpr int MAX_SPLITS_PER_THREAD = 8;
+
+struct split_t {
+  // The node's position and search context. Its position and move
+  // histories are the master's own arrays, borrowed.
+  gamestate_t *game;
+  // The master's move list of the node; cur_move is the next move to hand out.
+  movelist_t *movelist;
+  int static_score;
+  std::atomic<uint32_t> workers;  // bit n: thread n works here
+  std::atomic<int> alpha, beta;
+  std::atomic<int> score;  // the best score so far
+  std::atomic<int> draft, depth;
+  std::atomic<move_t> best_move;  // the move that last raised alpha
+  std::atomic<bool> stop;
+  // The split point the master worked for when it made this one.
+  split_t *parent;
+  // Guards the move list's cursor and the results.
+  pthread_spinlock_t lock;
+};
+
+// Per master thread, a stack of nested split points indexed by active_splits.
+extern split_t splitpoint[MAX_THREADS][MAX_SPLITS_PER_THREAD];
+
+// With split_mutex held: may helper join a split point of master? Always
+// when it owns no split point, and when there are just two threads; else
+// only when master works for the helper's newest split point, which the
+// helper then helps to finish.
+bool thread_can_help(int helper, int master);
+// With split_mutex held: is some thread waiting that may help master?
+bool thread_available(int master);
+
+// The move loop that the master and every helper run at a split point.
+// The thread still counts as one of its workers when it returns.
+void search_split(gamestate_t *game, split_t *split);
+// The thread's last act at a split point: from then on the master may
+// close it, and all the thread did there is visible to the master.
+void leave_split_point(split_t *split, int id);
+void stop_split_search(split_t *split);

@@ -1,0 +1,209 @@
+// Starting, waking, putting to sleep and ending the search threads.
+#include "smp/threads.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "evaluate.h"
+#include "hash/hashtable.h"
+#include "search/history.h"
+#include "smp/spin_wait.h"
+#include "smp/split.h"
+#include "smp/split_copy.h"
+
+thread_t thread[MAX_THREADS];
+int threads_created = 0;
+pthread_spinlock_t split_mutex;
+pthread_mutex_t sleep_mutex = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t sleep_condition = PTHREAD_COND_INITIALIZER;
+
+namespace {
+
+void clear_thread_record(thread_t *t)
+{
+  t->game = nullptr;
+  t->splitpoint = nullptr;
+  t->thread_id = 0;
+  t->active_splits = 0;
+  t->state = 0;
+  t->must_die = false;
+  t->pt = pthread_t{};
+}
+
+// A game of the thread's own: history arrays, killers, history tables and
+// the pawn and piece-square caches. It borrows the master's transposition
+// table and evaluation cache at every split point, so it keeps none.
+gamestate_t *create_thread_game(int thread_id)
+{
+  gamestate_t *game = create_game();
+  set_transposition_table_size(game, 1);
+  start_new_game(game);
+  destroy_hash_table(game->transposition_table);
+  destroy_eval_hash_table(game->eval_hash);
+  game->transposition_table = nullptr;
+  game->eval_hash = nullptr;
+  clear_history(game);
+  game->output_iteration = game->uci_output = game->xboard_output = nullptr;
+  game->thread_id = thread_id;
+  return game;
+}
+
+// The tables belong to the main game; the rest is the thread's own.
+void end_thread_game(gamestate_t *game)
+{
+  game->transposition_table = nullptr;
+  game->eval_hash = nullptr;
+  end_game(game);
+}
+
+// A split point's record only borrows: the master's history arrays and its
+// tables. Forgetting them leaves an empty record to release.
+void end_splitpoint_game(gamestate_t *game)
+{
+  game->board = game->board_list = nullptr;
+  game->move_list = nullptr;
+  game->fifty_counter = nullptr;
+  game->root_board = nullptr;
+  end_thread_game(game);
+}
+
+// Sleeps until a wake-up changes the state. The state is tested and the
+// wait begun under the mutex the waker holds while it changes the state, so
+// no wake-up can slip in between.
+void sleep_until_woken(thread_t *self)
+{
+  pthread_mutex_lock(&sleep_mutex);
+  while (self->state == THREAD_SLEEPING) pthread_cond_wait(&sleep_condition, &sleep_mutex);
+  pthread_mutex_unlock(&sleep_mutex);
+}
+
+void *thread_func(void *record)
+{
+  thread_t *self = static_cast<thread_t *>(record);
+  while (!self->must_die) {
+    if (self->state == THREAD_SLEEPING) sleep_until_woken(self);
+
+    unsigned rounds = 0;
+    while (self->state == THREAD_WAITING && !self->must_die) spin_wait(&rounds);
+    rounds = 0;
+    while (self->state == THREAD_SCHEDULED) spin_wait(&rounds);
+
+    if (self->state == THREAD_WORKING) {
+      split_t *sp = self->splitpoint;
+      copy_game_state_from_splitpoint(sp->game, self->game);
+      search_split(self->game, sp);
+      // Waiting again before leaving: once the thread has left, the search
+      // may end and send it to sleep, or a master may take it for a new
+      // split point, and neither may be undone by a late change of state.
+      self->state = THREAD_WAITING;
+      leave_split_point(sp, self->thread_id);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void init_threads(int num_threads)
+{
+  const int n = num_threads < MAX_THREADS ? num_threads : MAX_THREADS;
+  if (threads_created) kill_threads();
+  threads_created = 0;
+  if (n <= 1) return;
+
+  pthread_spin_init(&split_mutex, PTHREAD_PROCESS_PRIVATE);
+  for (int t = 0; t < n; t++) {
+    for (split_t &sp : splitpoint[t]) {
+      sp.game = create_game();
+      pthread_spin_init(&sp.lock, PTHREAD_PROCESS_PRIVATE);
+    }
+  }
+
+  for (thread_t &t : thread) clear_thread_record(&t);
+  for (int t = 0; t < n; t++) {
+    thread[t].game = create_thread_game(t);
+    thread[t].thread_id = t;
+    thread[t].must_die = false;
+    if (t == 0) continue;
+    thread[t].state = THREAD_SLEEPING;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_JOINABLE);
+    const int failed = pthread_create(&thread[t].pt, &attributes, thread_func, &thread[t]);
+    pthread_attr_destroy(&attributes);
+    if (failed) {
+      std::printf("Failed to launch thread %d\n", t);
+      std::exit(0);
+    }
+  }
+  thread[0].state = THREAD_WORKING;
+  thread[0].must_die = false;
+  threads_created = n;
+}
+
+void kill_threads()
+{
+  if (threads_created <= 1) {
+    threads_created = 0;
+    return;
+  }
+  for (int t = 1; t < MAX_THREADS; t++) thread[t].must_die = true;
+  wake_all_threads();
+  for (int t = 1; t < threads_created; t++) pthread_join(thread[t].pt, nullptr);
+  for (int t = 0; t < threads_created; t++) {
+    end_thread_game(thread[t].game);
+    for (split_t &sp : splitpoint[t]) {
+      end_splitpoint_game(sp.game);
+      sp.game = nullptr;
+      pthread_spin_destroy(&sp.lock);
+    }
+  }
+  for (thread_t &t : thread) clear_thread_record(&t);
+  pthread_spin_destroy(&split_mutex);
+  threads_created = 0;
+}
+
+void wake_all_threads()
+{
+  if (!threads_created) return;
+  pthread_mutex_lock(&sleep_mutex);
+  for (int t = 1; t < threads_created; t++) {
+    uint8_t sleeping = THREAD_SLEEPING;
+    thread[t].state.compare_exchange_strong(sleeping, THREAD_WAITING);
+  }
+  pthread_cond_broadcast(&sleep_condition);
+  pthread_mutex_unlock(&sleep_mutex);
+}
+
+void sleep_all_threads()
+{
+  for (int t = 1; t < threads_created; t++) thread[t].state = THREAD_SLEEPING;
+}
+
+void share_static_psq(const combined_psq_t &psq)
+{
+  for (int t = 0; t < threads_created; t++) std::memcpy(&thread[t].game->dynamic_psq, &psq, sizeof psq);
+}
+
+void copy_game_history(const gamestate_t *from)
+{
+  const size_t n = from->moves_played + 1;
+  for (int t = 0; t < threads_created; t++) {
+    gamestate_t *to = thread[t].game;
+    to->root_moves_played = from->root_moves_played;
+    std::memcpy(to->board_list, from->board_list, n * sizeof(board_t));
+    std::memcpy(to->fifty_counter, from->fifty_counter, n * sizeof(int8_t));
+    std::memcpy(to->move_list, from->move_list, n * sizeof(move_t));
+  }
+}
+
+int get_number_of_threads() { return threads_created; }
+
+int get_number_of_cores()
+{
+  const long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<int>(n) : 1;
+}

@@ -1,0 +1,44 @@
+// The search threads: one record per thread, the states a helper passes
+// through, and the locks that guard them. Thread 0 is the main thread.
+#pragma once
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "game.h"
+#include "smp/smp.h"
+
+struct split_t;
+
+// A helper sleeps between searches; during a search it waits for work, is
+// scheduled while a split point is being set up for it, then works there.
+inline constexpr uint8_t THREAD_WORKING = 1;
+inline constexpr uint8_t THREAD_SLEEPING = 2;
+inline constexpr uint8_t THREAD_WAITING = 4;
+inline constexpr uint8_t THREAD_SCHEDULED = 8;
+
+struct thread_t {
+  // The thread's own game; the main thread's is used only while it works
+  // at a split point, its real game being the one of the command loop.
+  gamestate_t *game;
+  // The split point the thread works for; for a master, its newest own one.
+  split_t *splitpoint;
+  int thread_id;
+  std::atomic<int> active_splits;  // split points the thread owns as master
+  std::atomic<uint8_t> state;
+  std::atomic<bool> must_die;
+  pthread_t pt;
+  // Keeps the hot fields of neighbouring records on different cache lines.
+  char barrier[128];
+};
+
+extern thread_t thread[MAX_THREADS];
+// Search threads running, the main thread included; 0 or 1: no helpers.
+extern int threads_created;
+// Guards thread states, reservations and the split-point stacks.
+extern pthread_spinlock_t split_mutex;
+// Helpers sleep on the condition between searches.
+extern pthread_mutex_t sleep_mutex;
+extern pthread_cond_t sleep_condition;

@@ -1,0 +1,114 @@
+"""The parallel search through the commands: "cores" and "threads" (and, in
+UCI mode, the option Cores) start up to 16 search threads, one meaning none
+besides the main thread, any number of times, with searches in between that
+play legal moves and find the same mates; the program ends cleanly with its
+threads running, also in the middle of a search."""
+
+import re
+import sys
+
+from harness import Engine, check, check_equal, run_tests
+
+MOVE = re.compile(r"move (\S+)\n")
+ITERATION = re.compile(r"^ *(\d+) +(-?\d+) +\d+ +\d+ ", re.M)
+
+# Positions, the move that starts the only mate, and the half-moves to it.
+MATES = [
+    ("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "Ra8", 1),
+    ("r6k/6pp/7N/8/8/1Q6/8/6K1 w - - 0 1", "Qg8", 3),
+    ("k7/8/2K5/8/8/8/8/7R w - - 0 1", "Kb6", 3),
+    ("1k6/8/8/2K5/8/8/8/7R w - - 0 1", "Kc6", 5),
+    ("r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "Ra1", 1),
+]
+
+
+def command(e, line):
+    e.send(line)
+    return e.read_until_prompt()
+
+
+def test_thread_counts_change_between_searches(engine):
+    """Every change of the count is reported and the next search plays a
+    move that a second engine, replaying the game, accepts as legal."""
+    counts = [("cores 4", 4), ("cores 1", 0), ("threads 40", 16), ("cores", 0), ("threads 3", 3),
+              ("cores 2", 2), ("cores 0", 0), ("cores 5", 5)]
+    with Engine(engine, timeout=60) as player, Engine(engine) as referee:
+        player.read_until_prompt()
+        referee.read_until_prompt()
+        command(referee, "force")
+        command(player, "sd 6")
+        for line, started in counts:
+            reply = command(player, line)
+            check(reply.startswith("Started %d threads\n+--" % started), "%s: %r" % (line, reply))
+            player.send("go")
+            move = MOVE.search(player.read_until(MOVE)).group(1)
+            player.read_until_prompt()
+            reply = command(referee, move)
+            check("Illegal move" not in reply, "after %s the engine played %s:\n%s" % (line, move, reply))
+        player.send("fen")
+        referee.send("fen")
+        check_equal(player.read_line(), referee.read_line(), "the same game")
+
+
+def test_same_mates_with_threads(engine):
+    for cores in (2, 4):
+        for fen, first, half_moves in MATES:
+            with Engine(engine, timeout=60) as e:
+                e.read_until_prompt()
+                for line in ("cores %d" % cores, "force", "setboard " + fen):
+                    command(e, line)
+                e.send("go")
+                text = e.read_until(MOVE)
+                check_equal(MOVE.search(text).group(1), first, "mating move in %s with %d cores" % (fen, cores))
+                scores = [int(s) for _, s in ITERATION.findall(text)]
+                check(scores, "thinking lines for " + fen)
+                check_equal(scores[-1], 16001 - half_moves, "mate score for %s with %d cores" % (fen, cores))
+
+
+def test_uci_cores_option(engine):
+    """The option starts and stops threads silently, and the searches after
+    each setting answer with a move that a second engine accepts."""
+    with Engine(engine, timeout=60) as e, Engine(engine) as referee:
+        e.read_until_prompt()
+        referee.read_until_prompt()
+        for line in ("force", "e2e4", "e7e5"):
+            command(referee, line)
+        e.send("uci")
+        e.read_until("uciok\n")
+        for value, go in ((20, "go depth 8"), (0, "go depth 6"), (3, "go movetime 300"), (2, "go depth 9")):
+            e.send("setoption name Cores value %d" % value)
+            e.send("isready")
+            check_equal(e.read_line(), "readyok", "the option prints nothing")
+            e.send("ucinewgame")
+            e.send("position startpos moves e2e4 e7e5")
+            e.send(go)
+            best = re.search(r"bestmove (\S+)", e.read_until(re.compile(r"bestmove .*\n"))).group(1)
+            reply = command(referee, best)
+            check("Illegal move" not in reply, "bestmove %s with %d cores:\n%s" % (best, value, reply))
+            command(referee, "undo")
+
+
+def test_program_ends_with_threads_running(engine):
+    # Between searches, by "quit" and by the end of the input.
+    with Engine(engine) as e:
+        e.read_until_prompt()
+        command(e, "cores 8")
+    with Engine(engine) as e:
+        e.read_until_prompt()
+        command(e, "cores 16")
+        check_equal(e.close_input(), 0, "exit status at the end of the input")
+    # In the middle of a search that would otherwise think for a minute.
+    for dialect in ("console", "xboard"):
+        with Engine(engine, timeout=20) as e:
+            e.read_until_prompt()
+            command(e, "cores 6")
+            command(e, "st 60")
+            if dialect == "xboard":
+                e.send("xboard")
+            e.send("go")
+            e.read_available(1.0)
+            check_equal(e.quit(), 0, "exit status of quit during a search (%s)" % dialect)
+
+
+if __name__ == "__main__":
+    run_tests(globals())

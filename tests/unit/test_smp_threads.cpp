@@ -1,0 +1,93 @@
+// The search threads' life: how many start, how they sleep and wake, and
+// that they can be ended and started again any number of times.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "computer/computer.h"
+#include "test_smp_support.h"
+
+using namespace search_test;
+using namespace smp_test;
+
+namespace {
+
+class SmpThreads : public SmpTest {};
+
+// The moves the side to move may play.
+bool is_legal_in(gamestate_t *game, move_t move)
+{
+  movelist_t legal;
+  generate_legal_moves(&legal, game->board, game->side_to_move);
+  return std::find(legal.move, legal.move + legal.num_moves, move) != legal.move + legal.num_moves;
+}
+
+TEST_F(SmpThreads, CountIsCappedAtSixteenAndOneMeansNoHelpers)
+{
+  const struct {
+    int requested, started;
+  } cases[] = {{0, 0}, {1, 0}, {-3, 0}, {2, 2}, {7, 7}, {16, 16}, {17, 16}, {1000, 16}};
+  for (const auto &c : cases) {
+    init_threads(c.requested);
+    ASSERT_EQ(get_number_of_threads(), c.started) << c.requested;
+    for (int t = 0; t < c.started; t++) {
+      ASSERT_NE(thread[t].game, nullptr);
+      EXPECT_EQ(thread[t].game->thread_id, t);
+      // The tables are the searching game's, lent at every split point.
+      EXPECT_EQ(thread[t].game->transposition_table, nullptr);
+      EXPECT_EQ(thread[t].game->eval_hash, nullptr);
+      EXPECT_NE(thread[t].game->pawn_structure, nullptr);
+      EXPECT_EQ(thread[t].state, t == 0 ? THREAD_WORKING : THREAD_SLEEPING) << t;
+    }
+  }
+  kill_threads();
+  EXPECT_EQ(get_number_of_threads(), 0);
+}
+
+// Every count, up and down, with a search in between: each search plays a
+// legal move and leaves its helpers asleep.
+TEST_F(SmpThreads, RestartsAnyNumberOfTimesWithSearchesBetween)
+{
+  const char *fen = "r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16";
+  for (int count : {3, 2, 16, 1, 5, 0, 4, 4, 2}) {
+    kill_threads();
+    init_threads(count);
+    game_ptr game = new_game(fen);
+    ASSERT_TRUE(computer_play(game.get(), 6));
+    const move_t move = game->move_list[game->moves_played - 1];
+    takeback(game.get());
+    EXPECT_TRUE(is_legal_in(game.get(), move)) << count << " threads";
+    for (int t = 1; t < get_number_of_threads(); t++) EXPECT_EQ(thread[t].state, THREAD_SLEEPING) << t;
+  }
+}
+
+// A wake-up that a helper missed would leave it asleep while a split point
+// counts on it, and the split would never end. Every round wakes the
+// helpers (some rounds put them back to sleep and wake them again at once)
+// and splits a small node, which every helper must join and leave.
+TEST_F(SmpThreads, WakingNeverMissesAHelper)
+{
+  init_threads(4);
+  split_node_t node("8/8/8/p1p1p1p1/P1P1P1P1/8/3K4/k7 w - - 0 1");
+  gamestate_t *game = node.game.get();
+  copy_game_history(game);
+  watchdog_t watchdog(60);
+  for (int round = 0; round < 300; round++) {
+    wake_all_threads();
+    if (round % 3 == 0) {
+      sleep_all_threads();
+      wake_all_threads();
+    }
+    // A helper that joins takes the node's line and context.
+    for (int t = 1; t < 4; t++) thread[t].game->root_moves_played = -1;
+    node.movelist.cur_move = 1;
+    int alpha = -100, beta = 100, score = -200;
+    move_t best = node.movelist.move[node.movelist.perm[0]];
+    split(game, &node.movelist, 0, &alpha, &beta, 0, 8, &score, &best);
+    sleep_all_threads();
+    for (int t = 1; t < 4; t++) ASSERT_EQ(thread[t].game->root_moves_played, game->root_moves_played) << round;
+  }
+  EXPECT_FALSE(watchdog.rescued());
+}
+
+}  // namespace
