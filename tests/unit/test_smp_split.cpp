@@ -85,7 +85,7 @@ TEST_F(SmpSplit, EveryWorkersCountsReachTheNode)
 TEST_F(SmpSplit, AbortedSplitLeavesNoTableEntry)
 {
   init_threads(7);
-  game_ptr game = new_game("rnbqkbnr/ppp2ppp/3p4/1B2p3/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 3");
+  game_ptr game = new_game("rnbqkbnr/ppp2ppp/3p4/1B2p3/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 3", 1 << 22);
   gamestate_t *g = game.get();
   g->root_moves_played = static_cast<int>(g->moves_played);
   g->root_board = g->board;
@@ -107,9 +107,12 @@ TEST_F(SmpSplit, AbortedSplitLeavesNoTableEntry)
   int depth, score;
   unsigned flags;
   move_t move;
-  ASSERT_TRUE(retrieve_table(g->transposition_table, key, &depth, &score, &flags, &move));
-  EXPECT_EQ(depth, 0);
-  EXPECT_EQ(move, first);
+  // Two seconds of seven threads may push the planted entry out of its
+  // bucket; a store by the aborted node would come last and so be found.
+  if (retrieve_table(g->transposition_table, key, &depth, &score, &flags, &move)) {
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(move, first);
+  }
 }
 
 TEST_F(SmpSplit, WhoMayHelpWhom)
