@@ -52,13 +52,34 @@ split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, int s
   return sp;
 }
 
-// The master stays working while its helpers finish their moves: taking
-// other work now could hold its own node up long after the last helper is
-// done.
-void wait_for_workers(const split_t *sp)
+// While its helpers finish, the master helps them: it offers itself as
+// waiting, and thread_can_help lets only threads that work for its split
+// point take it, so all it does lies below its own node. It returns once
+// the split point has no workers left.
+void help_until_finished(int me, split_t *sp)
 {
-  unsigned rounds = 0;
-  while (sp->workers.load(std::memory_order_acquire)) spin_wait(&rounds);
+  thread_t &self = thread[me];
+  const size_t node_ply = sp->game->moves_played;
+  for (;;) {
+    unsigned rounds = 0;
+    self.state = THREAD_WAITING;
+    while (self.state == THREAD_WAITING && sp->workers.load(std::memory_order_acquire)) spin_wait(&rounds);
+    if (self.state == THREAD_WAITING) {
+      // Unless a helper is reserving it at this very moment, the master
+      // takes itself back.
+      pthread_spin_lock(&split_mutex);
+      const bool free = self.state == THREAD_WAITING;
+      if (free) self.state = THREAD_WORKING;
+      pthread_spin_unlock(&split_mutex);
+      if (free) return;
+    }
+    while (self.state == THREAD_SCHEDULED) spin_wait(&rounds);
+    split_t *below = self.splitpoint;
+    copy_game_state_below_node(below->game, self.game, node_ply);
+    search_split(self.game, below);
+    leave_split_point(below, me);
+    self.splitpoint = sp;
+  }
 }
 
 }  // namespace
@@ -117,7 +138,8 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   copy_game_state_from_splitpoint(sp->game, own);
   search_split(own, sp);
   leave_split_point(sp, me);
-  wait_for_workers(sp);
+  help_until_finished(me, sp);
+  copy_game_state_from_splitpoint(sp->game, own);
   set_search_statistics(own, counted);
 
   pthread_spin_lock(&split_mutex);

@@ -61,6 +61,12 @@ void copy_game_state_from_splitpoint(const gamestate_t *from, gamestate_t *to)
   copy_search_context(from, to);
 }
 
+void copy_game_state_below_node(const gamestate_t *from, gamestate_t *to, size_t node_ply)
+{
+  copy_history(from, to, node_ply + 1);
+  copy_search_context(from, to);
+}
+
 search_statistics_t get_search_statistics(const gamestate_t *game)
 {
   return {game->positions_evaluated, game->moves_searched, game->positions_in_hashtable, game->branches_pruned,

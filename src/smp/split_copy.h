@@ -11,6 +11,9 @@ void copy_game_state_to_splitpoint(const gamestate_t *from, gamestate_t *to);
 // the node's context. When to already uses the same arrays (a helper that
 // splits a node of its own), the history is left as it is.
 void copy_game_state_from_splitpoint(const gamestate_t *from, gamestate_t *to);
+// A master that helps below its own node while it waits: to already holds
+// the line up to and including ply node_ply, only the rest is copied.
+void copy_game_state_below_node(const gamestate_t *from, gamestate_t *to, size_t node_ply);
 
 // The five search statistics of a game, to save and sum them.
 struct search_statistics_t {
