@@ -2,8 +2,8 @@
 # Builds the engines and runs the whole test suite:
 #   1. both release builds, every unit and end-to-end test;
 #   2. AddressSanitizer with UndefinedBehaviorSanitizer, every test again;
-#   3. ThreadSanitizer, the parallel-search tests;
-#   4. each fuzzer for a short while from its seed corpus.
+#   3. each fuzzer for a short while from its seed corpus;
+#   4. ThreadSanitizer, the parallel-search tests.
 # On a fresh machine it first installs what the tests need: the tool chain,
 # GoogleTest, clang's fuzzer runtime, and the Debian chess engines and book
 # used as opponents and oracles.
@@ -40,10 +40,10 @@ cmake -S . -B build-asan -DVESK_SANITIZE=address -DVESK_VARIANTS=generic >/dev/n
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+stage "fuzzers"
+scripts/fuzz.sh "${VESK_FUZZ_SECONDS:-30}"
+
 stage "ThreadSanitizer: the parallel search"
 cmake -S . -B build-tsan -DVESK_SANITIZE=thread -DVESK_VARIANTS=generic >/dev/null
 cmake --build build-tsan -j "$jobs"
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L parallel
-
-stage "fuzzers"
-scripts/fuzz.sh "${VESK_FUZZ_SECONDS:-30}"
