@@ -101,6 +101,15 @@ class Session:
         self.expected.extend("> %s\n" % out for out in text.splitlines()[:-1])
         self.expected.append("< ping %d\n> pong %d\n" % (n, n))
 
+    def ping_after_thinking(self, n):
+        """A ping sent once the engine has been told to stop thinking: the
+        command loop reads it only after the search has ended, so every
+        line printed before its answer was logged before the ping."""
+        self.engine.send("ping %d" % n)
+        text = self.engine.read_until("pong %d\n" % n)
+        self.expected.extend("> %s\n" % out for out in text.splitlines()[:-1])
+        self.expected.append("< ping %d\n> pong %d\n" % (n, n))
+
     def say_while_thinking(self, line):
         """A line read by the engine while it searches: not logged."""
         self.engine.send(line)
@@ -170,8 +179,7 @@ def test_log_of_an_xboard_session_holds_everything_said(engine):
             s.say("analyze")
             s.hear(THINKING)
             s.say_while_thinking("exit")
-            s.say("ping 14")
-            s.hear("pong 14\n")
+            s.ping_after_thinking(14)
             s.say("quit")
             check_equal(e.read_to_end(), "", "nothing after quit")
         with open(name) as f:
