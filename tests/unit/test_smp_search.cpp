@@ -17,13 +17,6 @@ class SmpSearch : public SmpTest {};
 
 move_t last_move_played(const gamestate_t *game) { return game->move_list[game->moves_played - 1]; }
 
-bool is_legal_in(gamestate_t *game, move_t move)
-{
-  movelist_t legal;
-  generate_legal_moves(&legal, game->board, game->side_to_move);
-  return std::find(legal.move, legal.move + legal.num_moves, move) != legal.move + legal.num_moves;
-}
-
 TEST_F(SmpSearch, FindsTheSameMates)
 {
   const struct {

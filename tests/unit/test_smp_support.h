@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "game.h"
+#include "movegen.h"
 #include "hash/hashtable.h"
 #include "smp/smp.h"
 #include "smp/split.h"
@@ -19,6 +21,14 @@
 #include "test_search_helpers.h"
 
 namespace smp_test {
+
+// Is move one the side to move may play?
+inline bool is_legal_in(gamestate_t *game, move_t move)
+{
+  movelist_t legal;
+  generate_legal_moves(&legal, game->board, game->side_to_move);
+  return std::find(legal.move, legal.move + legal.num_moves, move) != legal.move + legal.num_moves;
+}
 
 // Every test starts and ends without helper threads, so that the other
 // tests of the binary search on the main thread alone.

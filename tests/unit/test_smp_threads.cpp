@@ -14,14 +14,6 @@ namespace {
 
 class SmpThreads : public SmpTest {};
 
-// The moves the side to move may play.
-bool is_legal_in(gamestate_t *game, move_t move)
-{
-  movelist_t legal;
-  generate_legal_moves(&legal, game->board, game->side_to_move);
-  return std::find(legal.move, legal.move + legal.num_moves, move) != legal.move + legal.num_moves;
-}
-
 TEST_F(SmpThreads, CountIsCappedAtSixteenAndOneMeansNoHelpers)
 {
   const struct {
