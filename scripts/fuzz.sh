@@ -7,12 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DVESK_SANITIZE=address -DVESK_FUZZ=ON -DVESK_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/fuzz_*.cpp; do n=$(basename "$f" .cpp); targets+=("${n#fuzz_}"); done
 fi
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DVESK_SANITIZE=address -DVESK_FUZZ=ON -DVESK_TESTS=OFF \
+      -DVESK_VARIANTS=generic >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz-}" >/dev/null
 mkdir -p build-fuzz/crashes
 status=0
 for t in "${targets[@]}"; do

@@ -37,7 +37,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 stage "AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite"
 cmake -S . -B build-asan -DVESK_SANITIZE=address -DVESK_VARIANTS=generic >/dev/null
-cmake --build build-asan -j "$jobs"
+cmake --build build-asan -j "$jobs" --target vesk-generic unit-generic parallel-generic
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 stage "fuzzers"
@@ -45,5 +45,5 @@ scripts/fuzz.sh "${VESK_FUZZ_SECONDS:-30}"
 
 stage "ThreadSanitizer: the parallel search"
 cmake -S . -B build-tsan -DVESK_SANITIZE=thread -DVESK_VARIANTS=generic >/dev/null
-cmake --build build-tsan -j "$jobs"
+cmake --build build-tsan -j "$jobs" --target vesk-generic parallel-generic
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L parallel
