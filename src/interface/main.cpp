@@ -14,7 +14,13 @@
 
 namespace {
 
-void stop_search_threads() { kill_threads(); }
+// At exit a search may still be running ("quit" read while thinking): the
+// helpers unwind at once instead of finishing their moves first.
+void stop_search_threads()
+{
+  abort_search = true;
+  kill_threads();
+}
 
 // "-book FILE" names the opening book, "-log [FILE]" opens the log; any
 // other argument ends the program.

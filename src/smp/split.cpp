@@ -5,6 +5,7 @@
 #include "search/history.h"
 #include "search/killer.h"
 #include "search/late_move_reduction.h"
+#include "search/clock_poll.h"
 #include "search/move_order.h"
 #include "search/search.h"
 #include "smp/spin_wait.h"
@@ -52,6 +53,15 @@ split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, int s
   return sp;
 }
 
+// "quit" may end the process while the main thread works for a helper's
+// split point. The helpers are then told to die and unwind, but the main
+// thread will never leave: once it is the only worker left, nobody else
+// uses the split point and its master may go.
+bool abandoned_by_main_thread(const thread_t &self, const split_t *sp)
+{
+  return self.must_die && sp->workers.load(std::memory_order_acquire) == thread_bit(0);
+}
+
 // While its helpers finish, the master helps them: it offers itself as
 // waiting, and thread_can_help lets only threads that work for its split
 // point take it, so all it does lies below its own node. It returns once
@@ -63,7 +73,9 @@ void help_until_finished(int me, split_t *sp)
   for (;;) {
     unsigned rounds = 0;
     self.state = THREAD_WAITING;
-    while (self.state == THREAD_WAITING && sp->workers.load(std::memory_order_acquire)) spin_wait(&rounds);
+    while (self.state == THREAD_WAITING && sp->workers.load(std::memory_order_acquire) &&
+           !abandoned_by_main_thread(self, sp))
+      spin_wait(&rounds);
     if (self.state == THREAD_WAITING) {
       // Unless a helper is reserving it at this very moment, the master
       // takes itself back.
@@ -80,6 +92,30 @@ void help_until_finished(int me, split_t *sp)
     leave_split_point(below, me);
     self.splitpoint = sp;
   }
+}
+
+// At split points the main thread searches on a game record of its own,
+// but it still answers the interface at every node, as it does in the game
+// of the command loop: "stop", "?", "isready", "ping", "ponderhit" and the
+// clock that "ponderhit" starts must not wait until the split point is done.
+// The lines and the clock are those of the command loop's game. An analysis
+// is the exception: its lines change the position, which must not happen
+// while helpers search, so they wait for the main thread to return.
+bool answer_for_input_game(gamestate_t *own)
+{
+  gamestate_t *main = thread[0].input_game;
+  if (!main || main->analysing) return false;
+  if (main->check_keyboard && main->check_keyboard(main)) return true;
+  return main->check_clock && (own->moves_searched & CLOCK_POLL_MASK) == 0 && main->check_clock(main);
+}
+
+// The main thread, at a node of the command loop's game, opens a split
+// point: from now on its own record answers for that game.
+void answer_input_at_split_points(gamestate_t *game, gamestate_t *own)
+{
+  if (game == own || game->thread_id != 0) return;
+  thread[0].input_game = game;
+  own->check_keyboard = answer_for_input_game;
 }
 
 }  // namespace
@@ -134,6 +170,7 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   // its own, its game is the node's game: the counts gathered so far above
   // the node are kept aside, and the split point's total joins them below.
   gamestate_t *own = master.game;
+  answer_input_at_split_points(game, own);
   const search_statistics_t counted = get_search_statistics(own);
   copy_game_state_from_splitpoint(sp->game, own);
   search_split(own, sp);

@@ -31,6 +31,7 @@ void clear_thread_record(thread_t *t)
   t->state = 0;
   t->must_die = false;
   t->pt = pthread_t{};
+  t->input_game = nullptr;
 }
 
 // A game of the thread's own: history arrays, killers, history tables and

@@ -30,6 +30,9 @@ struct thread_t {
   std::atomic<uint8_t> state;
   std::atomic<bool> must_die;
   pthread_t pt;
+  // Thread 0 only: the game of the command loop, whose input lines and
+  // clock the main thread answers for while it works at split points.
+  gamestate_t *input_game;
   // Keeps the hot fields of neighbouring records on different cache lines.
   char barrier[128];
 };

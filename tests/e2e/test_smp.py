@@ -4,6 +4,7 @@ besides the main thread, any number of times, with searches in between that
 play legal moves and find the same mates; the program ends cleanly with its
 threads running, also in the middle of a search."""
 
+import itertools
 import re
 import sys
 
@@ -97,17 +98,23 @@ def test_program_ends_with_threads_running(engine):
         e.read_until_prompt()
         command(e, "cores 16")
         check_equal(e.close_input(), 0, "exit status at the end of the input")
-    # In the middle of a search that would otherwise think for a minute.
-    for dialect in ("console", "xboard"):
+    # In the middle of a search that would otherwise think for a minute,
+    # at moments that find the main thread in its own nodes, at its split
+    # points or helping at the split points of others.
+    for n, (dialect, wait) in enumerate(itertools.product(("console", "xboard", "uci"), (0.3, 0.7, 1.5))):
         with Engine(engine, timeout=20) as e:
             e.read_until_prompt()
-            command(e, "cores 6")
-            command(e, "st 60")
-            if dialect == "xboard":
-                e.send("xboard")
-            e.send("go")
-            e.read_available(1.0)
-            check_equal(e.quit(), 0, "exit status of quit during a search (%s)" % dialect)
+            cores = (6, 8, 16)[n % 3]
+            if dialect == "uci":
+                e.send_lines(["uci", "setoption name Cores value %d" % cores, "position startpos", "go infinite"])
+            else:
+                command(e, "cores %d" % cores)
+                command(e, "st 60")
+                if dialect == "xboard":
+                    e.send("xboard")
+                e.send("go")
+            e.read_available(wait)
+            check_equal(e.quit(), 0, "exit status of quit during a search (%s, %d cores)" % (dialect, cores))
 
 
 if __name__ == "__main__":
