@@ -2,10 +2,10 @@
 #include "smp/split.h"
 
 #include "inline/game.h"
+#include "search/clock_poll.h"
 #include "search/history.h"
 #include "search/killer.h"
 #include "search/late_move_reduction.h"
-#include "search/clock_poll.h"
 #include "search/move_order.h"
 #include "search/search.h"
 #include "smp/spin_wait.h"
@@ -103,10 +103,11 @@ void help_until_finished(int me, split_t *sp)
 // while helpers search, so they wait for the main thread to return.
 bool answer_for_input_game(gamestate_t *own)
 {
-  gamestate_t *main = thread[0].input_game;
-  if (!main || main->analysing) return false;
-  if (main->check_keyboard && main->check_keyboard(main)) return true;
-  return main->check_clock && (own->moves_searched & CLOCK_POLL_MASK) == 0 && main->check_clock(main);
+  gamestate_t *loop_game = thread[0].input_game;
+  if (!loop_game || loop_game->analysing) return false;
+  if (loop_game->check_keyboard && loop_game->check_keyboard(loop_game)) return true;
+  return loop_game->check_clock && (own->moves_searched & CLOCK_POLL_MASK) == 0 &&
+         loop_game->check_clock(loop_game);
 }
 
 // The main thread, at a node of the command loop's game, opens a split
