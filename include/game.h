@@ -21,6 +21,7 @@ struct gamestate_t;
 // Fixed capacities.
 inline constexpr size_t GAME_HISTORY = 1000;  // half-moves of history per record
 inline constexpr int MAX_PLY = 80;            // plies per search line
+inline constexpr int PLY = 8;                 // one ply of draft: drafts count eighths of a ply
 // Moves are refused once a game is this long, so that the game plus the
 // deepest search line always fit the history arrays.
 inline constexpr size_t MAX_GAME_LENGTH = GAME_HISTORY - 2 * MAX_PLY;

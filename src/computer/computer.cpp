@@ -28,7 +28,6 @@ bool stop_analysing = false;
 
 namespace {
 
-constexpr int PLY = 8;
 constexpr int MAX_ITERATIONS = 60;
 // Illegal root moves sort behind every real score.
 constexpr int ILLEGAL_MOVE_SCORE = -48000;

@@ -17,8 +17,6 @@ constexpr int PONDER_DEPTH = 60;
 bool computer_ponder(gamestate_t *game)
 {
   const move_t expected = game->ponder_move;
-  movelist_t moves;
-  generate_moves(&moves, game->board, game->side_to_move);
   game->pondering = false;
 
   // The position may have changed since the reply was foreseen (a take-back,
@@ -27,6 +25,8 @@ bool computer_ponder(gamestate_t *game)
 
   game->pondering = true;
   if (game->xboard_output) {
+    movelist_t moves;
+    generate_moves(&moves, game->board, game->side_to_move);
     char san[16];
     game->xboard_output("Hint: %s\n", short_move_string(expected, &moves, san));
   }

@@ -12,7 +12,6 @@
 inline int reduce_late_moves(const gamestate_t *game, move_t move, int order, bool mate_threat, move_t prev_move,
                              int draft, bool pv_node)
 {
-  constexpr int PLY = 8;
   if (order > 999 || mate_threat || !prev_move || draft <= 2 * PLY) return 0;
   // The position before the opponent's last move: a side that just got out
   // of check may have had to play an odd move.

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int PLY = 8;
 // A line that is quiet enough is cut after this many capture plies.
 constexpr int QUIESCENCE_DRAFT_LIMIT = -20 * PLY;
 // No single capture gains more than this beyond the value of what it takes.

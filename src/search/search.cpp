@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int PLY = 8;
 // The deepest ply index searched full-width; deeper nodes are evaluated.
 constexpr int MAX_FULL_WIDTH_DEPTH = 59;
 // The static score slot of a node before the evaluation was asked for.

@@ -16,8 +16,6 @@ split_t splitpoint[MAX_THREADS][MAX_SPLITS_PER_THREAD];
 
 namespace {
 
-constexpr int PLY = 8;
-
 inline uint32_t thread_bit(int n) { return uint32_t(1) << n; }
 
 // Puts the node's context into a fresh split point of master me and takes

@@ -64,6 +64,8 @@ import sys
 import time
 import traceback
 
+# A position line as "fen" prints it.
+FEN = re.compile(r"^\S+/\S+ [wb] .*$", re.M)
 PROMPT = re.compile(r"#\d+[wb](?: \(f\))?\+?>")
 START_UP = re.compile(
     r"Vesk Dorrin version 821 \(x86_64\), built [A-Z][a-z]{2} \d{1,2} \d{4}\n"
@@ -287,6 +289,18 @@ def bitboard_text(fen):
             text += row({sq for sq, c in board.items() if c.upper() == kind}, rank) + "  "
         text += row(eps, rank) + "\n"
     return text
+
+
+def xboard_engine(path, *lines):
+    """An engine switched to XBoard mode (its answer, an empty line, read),
+    then sent the given lines."""
+    e = Engine(path, timeout=10)
+    e.read_until_prompt()
+    e.send("xboard")
+    check_equal(e.read_line(), "", "the empty line of xboard")
+    for line in lines:
+        e.send(line)
+    return e
 
 
 def run_engine(path, lines, args=(), cwd=None, timeout=60):

@@ -4,25 +4,18 @@ stops when told to."""
 import re
 import time
 
-from harness import Engine, check, check_equal, run_engine, run_tests
+from harness import check, check_equal, run_engine, run_tests, xboard_engine
 
 # Every search starts with its depth-1 line; what follows it belongs to the
 # same search.
 FIRST_LINE = re.compile(r"^  1 [^\n]*\n", re.M)
 THINKING = re.compile(r" *\d+ +-?\d+ +\d+ +\d+ ")
-FEN = re.compile(r"^\S+/\S+ [wb] .*$", re.M)
 MATE_IN_TWO = "k7/8/2K5/8/8/8/8/6R1 w - - 0 1"
 
 
 def analysing(engine, *lines):
     """An engine in XBoard mode, analysing after the given set-up lines."""
-    e = Engine(engine, timeout=10)
-    e.read_until_prompt()
-    e.send("xboard")
-    check_equal(e.read_line(), "", "the empty line of xboard")
-    for line in ("new", "force") + lines + ("analyze",):
-        e.send(line)
-    return e
+    return xboard_engine(engine, "new", "force", *lines, "analyze")
 
 
 def next_search(e):

@@ -3,23 +3,16 @@ reply it expects and searches the position after it until the opponent's
 move arrives; that move is then read and played as usual."""
 import re
 
-from harness import Engine, check, check_equal, run_tests
+from harness import FEN, check, check_equal, run_tests, xboard_engine
 
 MOVE = re.compile(r"^move (\S+)\n", re.M)
 HINT = re.compile(r"^Hint: (\S+)\n", re.M)
-FEN = re.compile(r"^\S+/\S+ [wb] .*$", re.M)
 # The engine's PV starts with its only moves, all of which run into Rd1 mate.
 LOST = "8/8/8/8/8/1k6/3r3P/K7 w - - 0 1"
 
 
 def xboard(engine, *lines):
-    e = Engine(engine, timeout=10)
-    e.read_until_prompt()
-    e.send("xboard")
-    check_equal(e.read_line(), "", "the empty line of xboard")
-    for line in ("new",) + lines:
-        e.send(line)
-    return e
+    return xboard_engine(engine, "new", *lines)
 
 
 def fen_of(e):

@@ -4,7 +4,7 @@ lines it reads while it thinks."""
 import re
 import time
 
-from harness import Engine, check, check_equal, check_match, run_tests
+from harness import FEN, Engine, check, check_equal, check_match, run_tests, xboard_engine
 
 FEATURES = (r'feature setboard=1 smp=1 time=1 sigint=0 colors=0 ping=1 memory=1 analyze=1 pause=1 nps=1 '
             r'myname="Vesk Dorrin 821" myversion="\[821 [A-Z][a-z]{2} \d{1,2} \d{4} \(x86_64\)\]"\n'
@@ -12,17 +12,12 @@ FEATURES = (r'feature setboard=1 smp=1 time=1 sigint=0 colors=0 ping=1 memory=1 
             r'feature done=1\n')
 MOVE = re.compile(r"^move (\S+)\n", re.M)
 COORDINATES = re.compile(r"[a-h][1-8][a-h][1-8][nbrq]?")
-FEN = re.compile(r"^\S+/\S+ [wb] .*$", re.M)
 MIDDLEGAME = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
 
 
 def xboard(engine, *lines):
     """An engine in XBoard mode after the handshake, with a game started."""
-    e = Engine(engine, timeout=10)
-    e.read_until_prompt()
-    e.send("xboard")
-    check_equal(e.read_line(), "", "the empty line of xboard")
-    e.send("protover 2")
+    e = xboard_engine(engine, "protover 2")
     e.read_until("feature done=1\n")
     for line in ("new",) + lines:
         e.send(line)

@@ -13,6 +13,7 @@
 #include "inline/game.h"
 #include "interface/command_loop.h"
 #include "interface/input_handlers.h"
+#include "piped_input.h"
 #include "timer/timer.h"
 #include "vesk.h"
 
@@ -22,23 +23,14 @@ struct InterfaceInputHandlers : testing::Test {
   static void SetUpTestSuite()
   {
     initialise_vesk();
-    saved_stdin = dup(STDIN_FILENO);
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    saved_stdin = save_standard_input();
   }
-  static void TearDownTestSuite()
-  {
-    dup2(saved_stdin, STDIN_FILENO);
-    close(saved_stdin);
-  }
+  static void TearDownTestSuite() { restore_standard_input(saved_stdin); }
 
   void SetUp() override
   {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    dup2(fds[0], STDIN_FILENO);
-    close(fds[0]);
-    writer = fds[1];
-    std::clearerr(stdin);
+    writer = pipe_standard_input();
+    ASSERT_GE(writer, 0);
     game = create_game();
     start_new_game(game);
   }

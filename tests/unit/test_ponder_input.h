@@ -15,6 +15,7 @@
 
 #include "game.h"
 #include "movegen.h"
+#include "piped_input.h"
 #include "square.h"
 #include "vesk.h"
 
@@ -26,24 +27,14 @@ struct PipedInput : testing::Test {
       return true;
     }();
     (void)initialised;
-    saved_stdin = dup(STDIN_FILENO);
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    saved_stdin = save_standard_input();
   }
-  static void TearDownTestSuite()
-  {
-    dup2(saved_stdin, STDIN_FILENO);
-    close(saved_stdin);
-    std::clearerr(stdin);
-  }
+  static void TearDownTestSuite() { restore_standard_input(saved_stdin); }
 
   void SetUp() override
   {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    dup2(fds[0], STDIN_FILENO);
-    close(fds[0]);
-    writer = fds[1];
-    std::clearerr(stdin);
+    writer = pipe_standard_input();
+    ASSERT_GE(writer, 0);
     printed.clear();
   }
   void TearDown() override

@@ -15,6 +15,7 @@
 #include "interface/commands.h"
 #include "interface/input_handlers.h"
 #include "interface/uci.h"
+#include "piped_input.h"
 #include "support.h"
 #include "timer/timer.h"
 
@@ -275,23 +276,14 @@ struct UciSearchInput : Uci {
   static void SetUpTestSuite()
   {
     Uci::SetUpTestSuite();
-    saved_stdin = dup(STDIN_FILENO);
-    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    saved_stdin = save_standard_input();
   }
-  static void TearDownTestSuite()
-  {
-    dup2(saved_stdin, STDIN_FILENO);
-    close(saved_stdin);
-  }
+  static void TearDownTestSuite() { restore_standard_input(saved_stdin); }
   void SetUp() override
   {
     Uci::SetUp();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    dup2(fds[0], STDIN_FILENO);
-    close(fds[0]);
-    writer = fds[1];
-    std::clearerr(stdin);
+    writer = pipe_standard_input();
+    ASSERT_GE(writer, 0);
     loop.game->check_keyboard = uci_keyboard_input_on_move;
   }
   void TearDown() override
