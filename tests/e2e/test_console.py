@@ -8,9 +8,9 @@ from harness import Engine, bitboard_text, board_text, check, check_equal, run_e
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 
 
-def console(engine):
+def console(engine, cwd=None):
     """An engine with the board print off, read up to its prompt."""
-    e = Engine(engine)
+    e = Engine(engine, cwd=cwd)
     e.read_until_prompt()
     e.send("board off")
     e.read_until_prompt()
@@ -143,31 +143,30 @@ def test_unplayable_position_under_an_interface(engine):
 
 
 def test_readfen_and_readepd(engine):
+    # The files are named relative to the engine's directory: a line that
+    # reaches the file commands and contains "go", "sd" or "st " anywhere
+    # belongs to an earlier command, and a random temporary path may.
     fen = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"
     with tempfile.TemporaryDirectory() as where:
-        epd = os.path.join(where, "one.epd")
-        with open(epd, "w") as f:
+        with open(os.path.join(where, "one.epd"), "w") as f:
             f.write(fen.rsplit(" ", 2)[0] + ' bm O-O; id "castles";\n' + START + "\n")
-        empty = os.path.join(where, "empty.epd")
-        open(empty, "w").close()
-        broken = os.path.join(where, "broken.epd")
-        with open(broken, "w") as f:
+        open(os.path.join(where, "empty.epd"), "w").close()
+        with open(os.path.join(where, "broken.epd"), "w") as f:
             f.write("8/8/8/8/8/8/8/8 w - -\n")
-        with console(engine) as e:
+        with console(engine, cwd=where) as e:
             e.send("force")
             e.read_until_prompt()
             for command in ("readfen", "readepd"):
                 e.send("new")
                 e.read_until_prompt()
-                e.send("%s %s" % (command, epd))
+                e.send("%s one.epd" % command)
                 check_equal(e.read_until_prompt(), board_text(fen) + "#0w>", command + " prints the board")
                 check_equal(fen_of(e), fen + "\n\n#0w>", command + " sets the first line's position")
-            e.send("readfen %s" % os.path.join(where, "missing.epd"))
-            check_equal(e.read_until_prompt(), "Can't open file: %s\n#0w>" % os.path.join(where, "missing.epd"),
-                        "missing file")
-            e.send("readfen %s" % empty)
-            check_equal(e.read_until_prompt(), "No position in file: %s\n#0w>" % empty, "empty file")
-            e.send("readepd %s" % broken)
+            e.send("readfen missing.epd")
+            check_equal(e.read_until_prompt(), "Can't open file: missing.epd\n#0w>", "missing file")
+            e.send("readfen empty.epd")
+            check_equal(e.read_until_prompt(), "No position in file: empty.epd\n#0w>", "empty file")
+            e.send("readepd broken.epd")
             check_equal(e.read_until_prompt(), "Illegal position: White has no king\n#0w>", "unplayable file")
             check_equal(fen_of(e), fen + "\n\n#0w>", "position kept")
 
