@@ -6,17 +6,33 @@
 
 // A move at ply index depth that raised alpha heads the line of its node:
 // the line of the child (column depth + 2) is copied behind it into the
-// node's own column (depth + 1).
-inline void backup_principle_variation(gamestate_t *game, int depth, move_t move)
+// node's own column (depth + 1). The child's line may come from another
+// record: at a split point the thread that found the move has it.
+inline void backup_principle_variation(gamestate_t *node, const gamestate_t *child, int depth, move_t move)
 {
   const int p = depth + 1, c = depth + 2;
-  if (game->length_of_variation[c] <= p) return;
-  game->principle_variation[p][p] = move;
-  for (int i = c; i < game->length_of_variation[c]; i++)
-    game->principle_variation[i][p] = game->principle_variation[i][c];
-  game->length_of_variation[p] = game->length_of_variation[c];
-  game->quiescence_depth_of_variation[p] = game->quiescence_depth_of_variation[c];
-  game->hash_hit[p] = game->hash_hit[c];
+  if (child->length_of_variation[c] <= p) return;
+  node->principle_variation[p][p] = move;
+  for (int i = c; i < child->length_of_variation[c]; i++)
+    node->principle_variation[i][p] = child->principle_variation[i][c];
+  node->length_of_variation[p] = child->length_of_variation[c];
+  node->quiescence_depth_of_variation[p] = child->quiescence_depth_of_variation[c];
+  node->hash_hit[p] = child->hash_hit[c];
+}
+
+inline void backup_principle_variation(gamestate_t *game, int depth, move_t move)
+{
+  backup_principle_variation(game, game, depth, move);
+}
+
+// The whole line of the node at ply index depth, from one record to another.
+inline void copy_principle_variation(gamestate_t *to, const gamestate_t *from, int depth)
+{
+  const int p = depth + 1;
+  for (int i = p; i < from->length_of_variation[p]; i++) to->principle_variation[i][p] = from->principle_variation[i][p];
+  to->length_of_variation[p] = from->length_of_variation[p];
+  to->quiescence_depth_of_variation[p] = from->quiescence_depth_of_variation[p];
+  to->hash_hit[p] = from->hash_hit[p];
 }
 
 // The same for the root line (column 0), fed from the line of column 1.

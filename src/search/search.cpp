@@ -222,7 +222,6 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   bool split_ok = false;
   uint8_t hash_flag = HASH_TYPE_UPPER;
   move_t best = hash_move;
-  move_t last = hash_move;  // the move this thread searched last
   move_t max_nodes_move = 0;
   uint64_t max_nodes = 0;
   bool cut_off = false;
@@ -268,7 +267,6 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
     while (movelist.cur_move < movelist.num_moves && alpha < beta) {
       const move_t move = get_next_move(&movelist);
       const int order = get_move_score(&movelist);
-      last = move;
 
       int local_extension =
           extension ? extension : reduce_late_moves(game, move, order, mate_threat, prev_move, draft, pv_node);
@@ -328,18 +326,24 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
       }
 
       if (split_ok && draft > 4 * PLY) {
+        const int alpha_before_split = alpha;
         split(game, &movelist, static_score, &alpha, &beta, depth, draft, &best_score, &best);
         if (search_must_stop(game)) return 0;
+        // A move searched at the split point that raised alpha in the window
+        // made the score exact, as it would have done here.
+        if (alpha > alpha_before_split && alpha < beta) hash_flag = HASH_TYPE_EXACT;
       }
     }
     cut_off = alpha >= beta;
   }
 
+  // The refutation is the move that made the cut: the last one searched
+  // here, or the one a split point found.
   if (cut_off) {
-    store_killer(game, last, depth);
-    store_mate_killer(game, last, depth, best_score);
-    update_history(game, last, draft * draft / 64);
-    store_good_capture(game, last, best_score, depth);
+    store_killer(game, best, depth);
+    store_mate_killer(game, best, depth, best_score);
+    update_history(game, best, draft * draft / 64);
+    store_good_capture(game, best, best_score, depth);
     hash_flag = HASH_TYPE_LOWER;
     game->branches_pruned++;
   }

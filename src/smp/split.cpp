@@ -7,6 +7,7 @@
 #include "search/killer.h"
 #include "search/late_move_reduction.h"
 #include "search/move_order.h"
+#include "search/principal_variation.h"
 #include "search/search.h"
 #include "smp/spin_wait.h"
 #include "smp/split_copy.h"
@@ -38,6 +39,7 @@ split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, int s
   sp->draft = draft;
   sp->static_score = static_score;
   sp->stop = false;
+  sp->game->length_of_variation[depth + 1] = depth + 1;
   master.splitpoint = sp;
 
   uint32_t workers = thread_bit(me);
@@ -185,6 +187,7 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   *best_move = sp->best_move;
   master.active_splits--;
   master.splitpoint = sp->parent;
+  if (sp->game->length_of_variation[depth + 1] > depth + 1) copy_principle_variation(game, sp->game, depth);
   add_search_statistics(game, get_search_statistics(sp->game));
   pthread_spin_unlock(&split_mutex);
 }
@@ -245,6 +248,9 @@ void search_split(gamestate_t *game, split_t *sp)
           stop_split_search(sp);
           break;
         }
+        // The new best line is this thread's: the node shows it and the
+        // next iteration follows it.
+        backup_principle_variation(sp->game, game, depth, move);
       }
     }
     alpha = sp->alpha;

@@ -1,5 +1,6 @@
-// Split points: a cut-off found by one thread stops the others, every
-// worker's counts reach the node, an aborted split leaves the table alone,
+// Split points: a cut-off found by one thread stops the others, the best
+// line found there reaches the node, every worker's counts reach the node,
+// an aborted split leaves the table alone,
 // who may help whom, and what a thread copies from the node before it
 // searches there.
 #include <gtest/gtest.h>
@@ -51,6 +52,40 @@ TEST_F(SmpSplit, CutOffStopsTheThreadsInOtherMoves)
     EXPECT_LT(node.movelist.cur_move, node.movelist.num_moves);
     EXPECT_FALSE(thread_should_stop(0));
     abort_search = false;
+  }
+}
+
+// A back-rank mate in two, in a window that it lifts without a cut-off.
+// The mating move is handed out last, so any thread may find it: the node
+// must come back with it, its score and the whole line to the mate.
+TEST_F(SmpSplit, BestLineFoundThereReachesTheNode)
+{
+  for (int threads : {2, 4}) {
+    init_threads(threads);
+    split_node_t node("r5k1/5ppp/8/8/8/8/3R1PPP/3R2K1 w - - 0 1");
+    gamestate_t *game = node.game.get();
+    node.place("h3", 0);
+    node.place("Rd8+", node.movelist.num_moves - 1);
+    game->length_of_variation[1] = 1;
+    copy_game_history(game);
+    wake_all_threads();
+    int alpha = -50, beta = 15999, score = -60;
+    move_t best = node.movelist.move[node.movelist.perm[0]];
+    split(game, &node.movelist, 0, &alpha, &beta, 0, 5 * 8, &score, &best);
+    sleep_all_threads();
+    EXPECT_EQ(score, 15997) << threads << " threads";
+    EXPECT_EQ(best, find_move(game, "Rd8+"));
+    ASSERT_EQ(game->length_of_variation[1], 4) << threads << " threads";
+    const char *line[] = {"Rd8+", "Rxd8", "Rxd8#"};
+    for (int n = 0; n < 3; n++) {
+      const move_t move = game->principle_variation[1 + n][1];
+      ASSERT_EQ(move, find_move(game, line[n])) << n;
+      playmove(game, move);
+    }
+    movelist_t replies;
+    generate_legal_moves(&replies, game->board, game->side_to_move);
+    EXPECT_EQ(replies.num_moves, 0);
+    for (int n = 0; n < 3; n++) takeback(game);
   }
 }
 
