@@ -1,5 +1,6 @@
 // Split points: a cut-off found by one thread stops the others, the best
-// line found there reaches the node, every worker's counts reach the node,
+// line found there reaches the node, a cut-off found there is credited to
+// the refuting move, every worker's counts reach the node,
 // an aborted split leaves the table alone,
 // who may help whom, and what a thread copies from the node before it
 // searches there.
@@ -7,6 +8,7 @@
 
 #include <cstring>
 
+#include "search/killer.h"
 #include "search/search.h"
 #include "smp/split_copy.h"
 #include "test_smp_support.h"
@@ -148,6 +150,28 @@ TEST_F(SmpSplit, AbortedSplitLeavesNoTableEntry)
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(move, first);
   }
+}
+
+// The table offers a quiet move first, which fails low; the mate is among
+// the moves the node then shares out. Whoever finds it, the node's cut-off
+// credits the mate, not the move the node searched itself.
+TEST_F(SmpSplit, CutOffFoundThereCreditsTheRefutation)
+{
+  init_threads(4);
+  game_ptr game = new_game("r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", 1 << 20);
+  gamestate_t *g = game.get();
+  g->root_moves_played = static_cast<int>(g->moves_played);
+  g->root_board = g->board;
+  prepare_hashtable_search(g->transposition_table);
+  const move_t quiet = find_move(g, "a3"), mate = find_move(g, "Qxf7#");
+  store_table_entry(g->transposition_table, g->board->hash, 0, 0, HASH_TYPE_UPPER, quiet);
+  copy_game_history(g);
+  wake_all_threads();
+  EXPECT_EQ(alphabeta(g, 0, 5 * 8, 500, 501), 15999);
+  sleep_all_threads();
+  EXPECT_EQ(g->best_move[0], mate);
+  EXPECT_EQ(g->mate_killer[0], mate);
+  EXPECT_FALSE(is_killer(g, 0, quiet));
 }
 
 TEST_F(SmpSplit, WhoMayHelpWhom)
