@@ -42,9 +42,10 @@ TEST_F(SmpSearch, FindsTheSameMates)
   }
 }
 
-// A few moves of a game from sharp middlegames, every one checked against
-// the legal moves of its position.
-TEST_F(SmpSearch, PlaysOnlyLegalMoves)
+// A few moves of a game from sharp middlegames, every one and the line
+// shown with it checked against the legal moves of their positions. Lines
+// found at split points come from other threads' records.
+TEST_F(SmpSearch, PlaysOnlyLegalMovesAndLines)
 {
   init_threads(3);
   for (const char *fen : {"r2qkbnr/ppp2p1p/2n5/3P4/2BP1pb1/2N2p2/PPPQ2PP/R1B2RK1/ b - - 2 9",
@@ -55,6 +56,19 @@ TEST_F(SmpSearch, PlaysOnlyLegalMoves)
       const move_t move = last_move_played(game.get());
       takeback(game.get());
       ASSERT_TRUE(is_legal_in(game.get(), move)) << fen << " ply " << ply;
+      // A forced move is played without a search, and so without a line.
+      movelist_t legal;
+      generate_legal_moves(&legal, game->board, game->side_to_move);
+      const int length = legal.num_moves > 1 ? game->length_of_variation[0] : 0;
+      if (length) {
+        EXPECT_EQ(game->principle_variation[0][0], move);
+      }
+      for (int n = 0; n < length; n++) {
+        const move_t step = game->principle_variation[n][0];
+        ASSERT_TRUE(is_legal_in(game.get(), step)) << fen << " ply " << ply << " line move " << n;
+        playmove(game.get(), step);
+      }
+      for (int n = 0; n < length; n++) takeback(game.get());
       playmove(game.get(), move);
       EXPECT_LE(std::abs(static_cast<int>(game->score[game->moves_played])), 16000);
     }
