@@ -244,13 +244,13 @@ void search_split(gamestate_t *game, split_t *sp)
       if (score > sp->alpha) {
         sp->alpha = score;
         sp->best_move = move;
+        // The new best line is this thread's: the node shows it and the
+        // next iteration follows it.
+        backup_principle_variation(sp->game, game, depth, move);
         if (sp->alpha >= sp->beta) {
           stop_split_search(sp);
           break;
         }
-        // The new best line is this thread's: the node shows it and the
-        // next iteration follows it.
-        backup_principle_variation(sp->game, game, depth, move);
       }
     }
     alpha = sp->alpha;
