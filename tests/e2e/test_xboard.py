@@ -113,12 +113,13 @@ def test_promotion_is_announced_with_its_piece(engine):
 
 def test_lines_read_while_thinking_do_not_stop_it(engine):
     # Everything but "?" and "stop" leaves the search running; a move typed
-    # meanwhile is dropped, not played.
+    # meanwhile is dropped, not played. The typed move is one the engine never
+    # chooses here, at any depth it may have reached when it is stopped.
     for stopper in ("?", "stop"):
         with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 30") as e:
             e.send("go")
             e.read_line()  # the search has started
-            for line in ("d2d4", "otim 500", "time 500", "result 1-0", "easy", "hard", "nopost", "post",
+            for line in ("h2h4", "otim 500", "time 500", "result 1-0", "easy", "hard", "nopost", "post",
                          "random", "something else"):
                 e.send(line)
             e.send("ping 2")
@@ -134,7 +135,7 @@ def test_lines_read_while_thinking_do_not_stop_it(engine):
             e.send("fen")
             fen = FEN.search(e.read_until(FEN)).group(0)
             check_equal(fen.split()[1], "b", "only the engine's move was played: " + fen)
-            check(move != "d2d4", "the typed move is not the engine's")
+            check(move != "h2h4", "the typed move is not the engine's")
 
 
 def test_lines_right_after_move_now_reach_the_command_loop(engine):
