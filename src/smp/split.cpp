@@ -179,6 +179,8 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   help_until_finished(me, sp);
   copy_game_state_from_splitpoint(sp->game, own);
   set_search_statistics(own, counted);
+  // No worker is left: the line the split point kept is the node's alone.
+  if (sp->game->length_of_variation[depth + 1] > depth + 1) copy_principle_variation(game, sp->game, depth);
 
   pthread_spin_lock(&split_mutex);
   *alpha = sp->alpha;
@@ -187,7 +189,6 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   *best_move = sp->best_move;
   master.active_splits--;
   master.splitpoint = sp->parent;
-  if (sp->game->length_of_variation[depth + 1] > depth + 1) copy_principle_variation(game, sp->game, depth);
   add_search_statistics(game, get_search_statistics(sp->game));
   pthread_spin_unlock(&split_mutex);
 }

@@ -124,9 +124,7 @@ TEST_F(SmpSplit, AbortedSplitLeavesNoTableEntry)
   init_threads(7);
   game_ptr game = new_game("rnbqkbnr/ppp2ppp/3p4/1B2p3/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 3", 1 << 22);
   gamestate_t *g = game.get();
-  g->root_moves_played = static_cast<int>(g->moves_played);
-  g->root_board = g->board;
-  prepare_hashtable_search(g->transposition_table);
+  make_search_root(g);
   const uint64_t key = g->board->hash;
   const move_t first = find_move(g, "Nc6");
   store_table_entry(g->transposition_table, key, 0, 0, HASH_TYPE_UPPER, first);
@@ -160,9 +158,7 @@ TEST_F(SmpSplit, CutOffFoundThereCreditsTheRefutation)
   init_threads(4);
   game_ptr game = new_game("r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", 1 << 20);
   gamestate_t *g = game.get();
-  g->root_moves_played = static_cast<int>(g->moves_played);
-  g->root_board = g->board;
-  prepare_hashtable_search(g->transposition_table);
+  make_search_root(g);
   const move_t quiet = find_move(g, "a3"), mate = find_move(g, "Qxf7#");
   store_table_entry(g->transposition_table, g->board->hash, 0, 0, HASH_TYPE_UPPER, quiet);
   copy_game_history(g);

@@ -86,6 +86,15 @@ private:
   std::atomic<bool> rescued_{false};
 };
 
+// The game's current position as the root of a search, as the root driver
+// sets it up.
+inline void make_search_root(gamestate_t *game)
+{
+  game->root_moves_played = static_cast<int>(game->moves_played);
+  game->root_board = game->board;
+  prepare_hashtable_search(game->transposition_table);
+}
+
 // The game's current position as the node of a search, with its moves in
 // generation order and the first one taken as searched already: what a
 // node has in hand when it splits. The game is the root of the search.
@@ -96,9 +105,7 @@ struct split_node_t {
   explicit split_node_t(const char *fen, size_t table_size = 65536) : game(search_test::new_game(fen, table_size))
   {
     gamestate_t *g = game.get();
-    g->root_moves_played = static_cast<int>(g->moves_played);
-    g->root_board = g->board;
-    prepare_hashtable_search(g->transposition_table);
+    make_search_root(g);
     generate_moves(&movelist, g->board, g->side_to_move);
     for (int n = 0; n < movelist.num_moves; n++) movelist.perm[n] = n;
     movelist.cur_move = 1;
