@@ -41,12 +41,13 @@ std::vector<std::string> make_positions(int plies_per_seed)
   char buffer[128];
   for (const char *seed : seeds) {
     gamestate_t *g = load_fen_position(seed);
-    for (int ply = 0; ply < plies_per_seed && game_has_room(g); ply++) {
+    for (int ply = 0; ply < plies_per_seed; ply++) {
       fens.push_back(make_fen_string(g, buffer));
       movelist_t moves;
       generate_legal_moves(&moves, g->board, g->side_to_move);
       if (moves.num_moves == 0) break;
       state = state * 6364136223846793005ull + 1442695040888963407ull;
+      make_room_for_move(g);
       playmove(g, moves.move[(state >> 33) % moves.num_moves]);
     }
     end_game(g);

@@ -22,9 +22,12 @@ struct gamestate_t;
 inline constexpr size_t GAME_HISTORY = 1000;  // half-moves of history per record
 inline constexpr int MAX_PLY = 80;            // plies per search line
 inline constexpr int PLY = 8;                 // one ply of draft: drafts count eighths of a ply
-// Moves are refused once a game is this long, so that the game plus the
-// deepest search line always fit the history arrays.
+// The game part of the history stays below this length, so that the next
+// move, a reply and the deepest search line behind them always fit.
 inline constexpr size_t MAX_GAME_LENGTH = GAME_HISTORY - 2 * MAX_PLY;
+// What a game that reaches that length keeps of its past: far more than any
+// repetition or fifty-move count reaches back.
+inline constexpr size_t KEPT_GAME_HISTORY = GAME_HISTORY / 2;
 
 inline constexpr size_t DEFAULT_HASH_SIZE = 1048576;  // transposition-table entries
 
@@ -109,8 +112,12 @@ void set_transposition_table_size(gamestate_t *game, size_t nelem);
 void start_new_game(gamestate_t *game);
 void end_game(gamestate_t *game);
 
-// True while the game may grow by another move without risking the history.
-inline bool game_has_room(const gamestate_t *game) { return game->moves_played < MAX_GAME_LENGTH; }
+// Called before a move is played on the game (not in the search): a game
+// that has reached MAX_GAME_LENGTH forgets all but its last
+// KEPT_GAME_HISTORY half-moves, so that games of any length play on. Move
+// numbers then count from the oldest position kept, as they count from a
+// set-up position, and take-backs reach back to it.
+void make_room_for_move(gamestate_t *game);
 
 // Position text (src/import, src/export).
 void setup_fen_position(gamestate_t *game, const char *str);

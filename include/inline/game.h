@@ -166,3 +166,10 @@ inline int count_repetition(const gamestate_t *game)
 
 // Three earlier occurrences, four in all.
 inline bool draw_by_repetition(const gamestate_t *game) { return count_repetition(game) > 2; }
+
+// A draw either player may claim: the position repeated as above, or more
+// than 101 half-moves without a capture or a pawn move.
+inline bool drawn_by_rule(const gamestate_t *game)
+{
+  return draw_by_repetition(game) || game->fifty_counter[game->moves_played] > 101;
+}

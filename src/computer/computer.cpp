@@ -163,6 +163,9 @@ void order_by_node_count(root_moves_t &root, int best_move)
 
 bool computer_play(gamestate_t *game, int max_depth)
 {
+  // The move chosen here is played on the game. A pondering search stands
+  // on the move it expects, for which the ponder step made room.
+  if (!game->pondering) make_room_for_move(game);
   game->extra_time = 0;
   game->running_clock = side_index(game->side_to_move);
   game->root_moves_played = static_cast<int>(game->moves_played);
@@ -170,12 +173,8 @@ bool computer_play(gamestate_t *game, int max_depth)
   game->ponder_move = 0;
   root_is_mate = false;
 
-  // No room for a search line behind a game this long.
-  if (!game_has_room(game)) return false;
-  if (draw_by_repetition(game) || game->fifty_counter[game->moves_played] > 101) {
-    stop_analysing = true;
-    return false;
-  }
+  // A position the rules draw is played on all the same: whether the game
+  // ends there is for the interface or the opponent to claim.
 
   start_clock(game);
   const uint64_t start_time = game->start_time;
@@ -301,7 +300,7 @@ bool computer_play(gamestate_t *game, int max_depth)
   sleep_all_threads();
   const move_t chosen = root.movelist.move[best_move];
   if (!game->analysing) playmove(game, chosen);
-  if (draw_by_repetition(game)) {
+  if (drawn_by_rule(game)) {
     stop_analysing = true;
     return true;
   }

@@ -21,7 +21,8 @@ bool computer_ponder(gamestate_t *game)
 
   // The position may have changed since the reply was foreseen (a take-back,
   // a new position): then the move may not even be legal here any more.
-  if (!game_has_room(game) || !is_legal_move(game, expected)) return false;
+  if (!is_legal_move(game, expected)) return false;
+  make_room_for_move(game);
 
   game->pondering = true;
   if (game->xboard_output) {

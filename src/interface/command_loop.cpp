@@ -53,9 +53,10 @@ void announce_game_end(const gamestate_t *game)
 void play_engine_move(loop_state_t *loop)
 {
   gamestate_t *game = loop->game;
-  // The search needs room for its deepest line behind the game.
-  if (!game_has_room(game)) {
-    log_xboard_output("telluser Game too long: the engine cannot play further moves\n");
+  // A draw the rules give is claimed rather than played on.
+  if (drawn_by_rule(game)) {
+    root_is_mate = false;
+    announce_game_end(game);
     return;
   }
   if (loop->nps >= 0 && loop->time_per_move == 0) {

@@ -10,12 +10,12 @@ bool input_move(gamestate_t *game, const char *text)
   if (!game || !text) return false;
   text = skip_blanks(text);
   if (!*text) return false;
-  if (!game_has_room(game)) return false;
   move_t move = move_string_to_move(game, text);
   if (!move) {
     log_illegal_move(text, game->board);
     return false;
   }
+  make_room_for_move(game);
   playmove(game, move);
   return true;
 }

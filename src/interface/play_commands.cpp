@@ -8,10 +8,7 @@
 
 void handle_move(loop_state_t *loop, const char *line)
 {
-  // XBoard reads the reason in brackets and keeps the game as it was.
-  if (!game_has_room(loop->game))
-    log_xboard_output("Illegal move (game too long): %s\n", line);
-  else if (!input_move(loop->game, line))
+  if (!input_move(loop->game, line))
     log_xboard_output("Illegal move: %s\n", line);
 }
 

@@ -184,11 +184,6 @@ void replay_game(gamestate_t *game, const char *moves)
     generate_legal_moves(&legal, game->board, game->side_to_move);
     p = skip_blanks(p);
     if (!*p) return;
-    if (!game_has_room(game)) {
-      const int length = static_cast<int>(std::strcspn(p, " \t"));
-      std::fprintf(stderr, "Game too long: the moves from %.*s on are not played\n", length, p);
-      return;
-    }
     const int from = read_square(p);
     const int to = from < 0 ? -1 : read_square(p + 2);
     const int n = to < 0 ? -1 : validate_move(&legal, from, to);
@@ -204,6 +199,7 @@ void replay_game(gamestate_t *game, const char *moves)
       if (int type = promotion_piece_of_letter(*p)) move = set_promotion_piece(move, static_cast<piece_t>(type));
       p++;
     }
+    make_room_for_move(game);
     playmove(game, move);
   }
 }

@@ -119,6 +119,22 @@ void start_new_game(gamestate_t *game)
   clear_history(game);
 }
 
+void make_room_for_move(gamestate_t *game)
+{
+  if (game->moves_played < MAX_GAME_LENGTH) return;
+  // An even number of half-moves is forgotten, so that the count keeps
+  // telling which side moved first.
+  const size_t forget = (game->moves_played - KEPT_GAME_HISTORY) & ~static_cast<size_t>(1);
+  const size_t kept = game->moves_played + 1 - forget;
+  std::memmove(game->board_list, game->board_list + forget, kept * sizeof(board_t));
+  std::memmove(game->move_list, game->move_list + forget, kept * sizeof(move_t));
+  std::memmove(game->fifty_counter, game->fifty_counter + forget, kept * sizeof(int8_t));
+  std::memmove(game->score, game->score + forget, (kept + 1) * sizeof(int16_t));
+  game->moves_played -= forget;
+  game->board = game->board_list + game->moves_played;
+  game->root_board = nullptr;  // it pointed into the old order
+}
+
 void end_game(gamestate_t *game)
 {
   if (!game) return;

@@ -49,16 +49,17 @@ def test_sixteen_threads_and_more(engine):
 
 
 def test_game_longer_than_the_history(engine):
-    # Knights walking back and forth, far past the length the history holds.
+    # Knights walking back and forth, far past the length the history holds,
+    # then a pawn move: the engine answers it.
     shuffle = ["Nf3", "Nf6", "Ng1", "Ng8"]
     with Engine(engine, timeout=60) as e:
         e.send_lines(["xboard", "new", "force"])
-        e.send_lines(shuffle[n % 4] for n in range(1000))
-        e.send("ping 1")
+        e.send_lines(shuffle[n % 4] for n in range(1200))
+        e.send_lines(["e4", "ping 1"])
         text = e.read_until("pong 1\n")
-        check("Illegal move (game too long)" in text, "moves past the history are refused")
-        e.send("go")
-        check("telluser Game too long" in e.read_until(re.compile(r"telluser .*\n")), "the engine declines to move")
+        check("Illegal move" not in text, "every move is played:\n" + text)
+        e.send_lines(["sd 4", "go"])
+        xboard_move(e)
 
 
 if __name__ == "__main__":

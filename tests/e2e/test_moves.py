@@ -1,6 +1,6 @@
 """Moves in every notation, their errors, taking moves back, the engine's
-announcement of its own moves and of the game's end, and the refusal of moves
-beyond the room of the game history."""
+announcement of its own moves and of the game's end, and games longer than
+the game history holds."""
 import re
 
 from harness import Engine, check, check_equal, run_engine, run_tests
@@ -131,26 +131,27 @@ def test_hint_without_ponder_move_prints_nothing(engine):
         check_equal(e.read_line(), START, "nothing before the FEN")
 
 
-def test_moves_beyond_the_room_of_the_history_are_refused(engine):
+def test_a_game_longer_than_the_history_plays_on(engine):
     cycle = ["Nf3", "Nf6", "Ng1", "Ng8"]
     with quiet_console(engine) as e:
-        e.send_lines(cycle * 210)  # 840 half-moves
-        e.send("Nf3")
-        check_equal(e.read_line(), "Illegal move (game too long): Nf3", "a typed move")
-        check_equal(fen_after(e, []), START.replace(" 0 1", " 127 421"), "the game is intact")
-        e.send("perft 160")
-        check_equal(e.read_line(), "Perft depth 160 does not fit the game history: at most 159 plies are left",
-                    "perft deeper than the room left")
+        e.send_lines(cycle * 250)  # 1000 half-moves
+        check_equal(fen_after(e, []).rsplit(" ", 1)[0], START.rsplit(" ", 1)[0].replace(" 0", " 127"),
+                    "every move played")
+        # The console claims the draw the rules give; moves go on.
+        e.send("go")
+        check_equal(e.read_line(), "1/2-1/2 {Draw by 50 move rule}", "the claim")
+        e.send("force")
+        check_equal(fen_after(e, ["e4"]).rsplit(" ", 1)[0],
+                    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0", "a typed move")
         e.send("perft 1")
         check(e.read_line().startswith(" 1         20 "), "perft within the room")
-        e.send("go")
-        check_equal(e.read_line(), "telluser Game too long: the engine cannot play further moves",
-                    "the engine's own move")
+        e.send_lines(["sd 3", "go"])
+        check(re.fullmatch(r"move [a-h1-8NBRQKx+#=O-]+", e.read_line()) is not None, "the engine's own move")
         e.send("force")
         e.send("undo")
-        e.send("Ng8")
-        e.send("fen")
-        check_equal(e.read_line(), START.replace(" 0 1", " 127 421"), "the last move that fits")
+        e.send("undo")
+        check_equal(fen_after(e, []).rsplit(" ", 1)[0], START.rsplit(" ", 1)[0].replace(" 0", " 127"),
+                    "moves taken back")
 
 
 if __name__ == "__main__":

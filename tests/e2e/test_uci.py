@@ -130,29 +130,41 @@ def test_unplayable_fen_is_refused_and_the_position_kept(engine):
 
 
 def test_move_list_longer_than_the_history(engine):
-    # Knights back and forth, far beyond the game's 1000 half-moves.
-    moves = " ".join(["g1f3 g8f6 f3g1 f6g8"] * 300)
-    e = uci(engine)
-    e.send("position startpos moves " + moves)
-    check(fen_of(e).startswith("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - "), "back at the start")
-    # Drawn long ago by the repetitions: no move to answer with.
-    e.send("go depth 3")
-    check_equal(e.read_line(), "bestmove 0000", "a drawn game")
-    check_equal(e.quit(), 0, "exit status")
-    check_equal(e.stderr_text, "Game too long: the moves from g1f3 on are not played\n", "the report")
+    # Knights back and forth, far beyond the game's 1000 half-moves: the
+    # game is drawn, but only the interface may end it; the engine moves.
+    moves = ["g1f3", "g8f6", "f3g1", "f6g8"] * 300
+    with uci(engine) as e, Referee() as referee:
+        e.send("position startpos moves " + " ".join(moves))
+        check(fen_of(e).startswith("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - "), "back at the start")
+        move = search(e, "position startpos moves " + " ".join(moves), "go depth 3").splitlines()[-1].split()[1]
+        check(move in referee.legal_moves([]), "a legal move: " + move)
+    check_equal(e.stderr_text, "", "no report")
 
 
 def test_positions_without_a_move_answer_bestmove_0000(engine):
     cases = [
         ("fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "mated"),
         ("fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "stalemated"),
-        ("startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "repetition"),
-        ("fen 4k3/8/8/8/8/8/8/R3K3 w - - 102 80", "fifty moves"),
     ]
     with uci(engine) as e:
         for position, what in cases:
             for go in ("go depth 4", "go movetime 200", "go wtime 1000 btime 1000"):
                 check_equal(search(e, "position " + position, go), "bestmove 0000\n", "%s, %s" % (what, go))
+
+
+def test_positions_drawn_by_rule_are_played_on(engine):
+    cases = [
+        ("startpos moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8", "repetition"),
+        ("fen 4k3/8/8/8/8/8/8/R3K3 w - - 102 80", "fifty moves"),
+    ]
+    with uci(engine) as e, Referee() as referee:
+        for position, what in cases:
+            words = position.split(" moves ")
+            fen = words[0][4:] if words[0].startswith("fen ") else None
+            legal = referee.legal_moves(words[1].split() if len(words) > 1 else [], fen)
+            for go in ("go depth 4", "go movetime 200", "go wtime 1000 btime 1000"):
+                move = search(e, "position " + position, go).splitlines()[-1].split()[1]
+                check(move in legal, "%s, %s: a legal move, not %s" % (what, go, move))
 
 
 def test_info_lines_follow_ucinewgame(engine):

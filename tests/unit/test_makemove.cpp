@@ -1,9 +1,10 @@
 // Making and unmaking moves: incremental keys, the in-check flag, null
-// moves, take-backs and repetition.
+// moves, take-backs, repetition and the history of a long game.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "inline/game.h"
 #include "movegen.h"
@@ -167,6 +168,53 @@ TEST(MakeMove, Repetition)
   const char *moves[] = {"Kf7", "Ra1", "Ke8", "Ra2", "Kf7", "Ra1", "Ke8"};
   for (const char *m : moves) play(capture.get(), m);
   EXPECT_EQ(count_repetition(capture.get()), 1);
+}
+
+TEST(MakeMove, ALongGameKeepsItsLastPositions)
+{
+  // Black starts; a pawn move, then knights back and forth up to the
+  // longest game the history holds.
+  auto game = game_from_fen("4k1n1/8/8/8/8/8/P7/4K1N1 b - - 0 1");
+  play(game.get(), "Nf6");
+  play(game.get(), "a3");
+  const char *shuffle[] = {"Ng8", "Nf3", "Nf6", "Ng1"};
+  size_t n = 0;
+  while (game->moves_played < MAX_GAME_LENGTH - 1) play(game.get(), shuffle[n++ % 4]);
+  make_room_for_move(game.get());
+  ASSERT_EQ(game->moves_played, MAX_GAME_LENGTH - 1) << "nothing is forgotten before the limit";
+  play(game.get(), shuffle[n % 4]);
+
+  std::vector<uint64_t> keys;
+  std::vector<int8_t> counts;
+  for (size_t n = 0; n <= MAX_GAME_LENGTH; n++) {
+    keys.push_back(game->board_list[n].hash);
+    counts.push_back(game->fifty_counter[n]);
+  }
+  const board_t now = *game->board;
+  const uint8_t side = game->side_to_move;
+  char text[128];
+  const std::string before = make_fen_string(game.get(), text);
+
+  make_room_for_move(game.get());
+  const size_t kept = game->moves_played;
+  EXPECT_GE(kept, KEPT_GAME_HISTORY);
+  EXPECT_LT(kept, MAX_GAME_LENGTH);
+  EXPECT_EQ((MAX_GAME_LENGTH - kept) % 2, 0u) << "an even number of half-moves is forgotten";
+  EXPECT_EQ(game->board, game->board_list + kept);
+  EXPECT_EQ(std::memcmp(&now, game->board, sizeof now), 0);
+  EXPECT_EQ(game->side_to_move, side);
+  for (size_t n = 0; n <= kept; n++) {
+    EXPECT_EQ(game->board_list[n].hash, keys[MAX_GAME_LENGTH - kept + n]) << n;
+    EXPECT_EQ(game->fifty_counter[n], counts[MAX_GAME_LENGTH - kept + n]) << n;
+  }
+  EXPECT_TRUE(draw_by_repetition(game.get()));
+  // The same position, side to move and counts; only the move number counts
+  // from the oldest position kept.
+  const std::string after = make_fen_string(game.get(), text);
+  EXPECT_EQ(after.substr(0, after.rfind(' ')), before.substr(0, before.rfind(' ')));
+  // Moves are taken back as far as the oldest position kept.
+  while (game->moves_played) takeback(game.get());
+  EXPECT_EQ(game->board->hash, keys[MAX_GAME_LENGTH - kept]);
 }
 
 }  // namespace

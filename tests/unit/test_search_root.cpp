@@ -53,22 +53,33 @@ bool matches_with_number(const std::string &text, const std::string &prefix, con
 
 move_t last_move_played(const gamestate_t *game) { return game->move_list[game->moves_played - 1]; }
 
-TEST(RootDriver, RepetitionAndFiftyMovesEndTheGame)
+TEST(RootDriver, ADrawByRuleIsPlayedOn)
 {
+  // The fourth occurrence of the start position, and fifty moves without a
+  // capture or pawn move: the interface or the opponent may claim the
+  // draw; the engine, asked for a move, plays one.
   game_ptr game = new_game("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   play_moves(game.get(), "Nf3 Nf6 Ng1 Ng8 Nf3 Nf6 Ng1 Ng8 Nf3 Nf6 Ng1 Ng8");
+  ASSERT_TRUE(drawn_by_rule(game.get()));
   const size_t played = game->moves_played;
-  stop_analysing = false;
-  EXPECT_FALSE(computer_play(game.get(), 3));
-  EXPECT_EQ(game->moves_played, played);
-  EXPECT_TRUE(stop_analysing);
-
-  game = new_game("4k3/8/8/8/8/8/8/R3K3 w - - 102 90");
-  EXPECT_FALSE(computer_play(game.get(), 3));
-  EXPECT_EQ(game->moves_played, 0u);
-  game = new_game("4k3/8/8/8/8/8/8/R3K3 w - - 101 90");
   EXPECT_TRUE(computer_play(game.get(), 3));
-  EXPECT_EQ(game->moves_played, 1u);
+  EXPECT_EQ(game->moves_played, played + 1);
+
+  for (const char *fen : {"4k3/8/8/8/8/8/8/R3K3 w - - 102 90", "4k3/8/8/8/8/8/8/R3K3 w - - 101 90"}) {
+    game = new_game(fen);
+    EXPECT_TRUE(computer_play(game.get(), 3)) << fen;
+    EXPECT_EQ(game->moves_played, 1u) << fen;
+  }
+}
+
+TEST(RootDriver, AnalysisOfADrawnPositionEndsAfterOneSearch)
+{
+  game_ptr game = new_game("4k3/8/8/8/8/8/8/R3K3 w - - 110 90");
+  game->analysing = true;
+  stop_analysing = false;
+  EXPECT_TRUE(computer_play(game.get(), 3));
+  EXPECT_TRUE(stop_analysing);
+  EXPECT_EQ(game->moves_played, 0u);
 }
 
 TEST(RootDriver, MateAndStalemateAtTheRoot)
@@ -183,15 +194,19 @@ TEST(RootDriver, TableMoveIsSearchedFirst)
   EXPECT_EQ(lines[1], "info currmove a2a3");
 }
 
-TEST(RootDriver, NothingHappensAtTheEndOfTheHistory)
+TEST(RootDriver, AGameAsLongAsTheHistoryPlaysOn)
 {
-  game_ptr game = new_game("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-  game->board_list[MAX_GAME_LENGTH] = game->board_list[0];
-  game->fifty_counter[MAX_GAME_LENGTH] = 0;
-  game->moves_played = MAX_GAME_LENGTH;
-  game->board = game->board_list + MAX_GAME_LENGTH;
-  EXPECT_FALSE(computer_play(game.get(), 6));
-  EXPECT_EQ(game->moves_played, MAX_GAME_LENGTH);
+  game_ptr game = new_game("4k3/8/8/8/8/8/1r6/N3K3 w - - 0 1");
+  std::string moves;
+  for (size_t n = 0; n < MAX_GAME_LENGTH / 4; n++) moves += "Nc2 Rb3 Na1 Rb2 ";
+  play_moves(game.get(), moves);
+  ASSERT_EQ(game->moves_played, MAX_GAME_LENGTH);
+  const uint64_t position = game->board->hash;
+  ASSERT_TRUE(computer_play(game.get(), 4));
+  const move_t move = last_move_played(game.get());
+  takeback(game.get());
+  EXPECT_EQ(game->board->hash, position);
+  EXPECT_EQ(move_string_to_move(game.get(), move_string(move, nullptr)), move);
 }
 
 TEST(RootDriver, PonderMoveIsALegalReply)

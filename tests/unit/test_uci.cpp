@@ -130,15 +130,17 @@ TEST(UciReplay, AMoveThatMatchesNothingEndsTheReplayWithTheMovesListed)
   EXPECT_EQ(errors, "Ke1-d1 Ke1xf2 \n");
 }
 
-TEST(UciReplay, AMoveListLongerThanTheHistoryStopsAtItsEnd)
+TEST(UciReplay, AMoveListLongerThanTheHistoryIsPlayedToItsEnd)
 {
   std::string moves;
   for (size_t n = 0; n < GAME_HISTORY / 4 + 10; n++) moves += "g1f3 g8f6 f3g1 f6g8 ";
+  moves += "e2e4";
   game_ptr game = new_game();
   std::string errors;
-  replayed(game.get(), moves.c_str(), &errors);
-  EXPECT_EQ(game->moves_played, MAX_GAME_LENGTH);
-  EXPECT_EQ(errors, "Game too long: the moves from g1f3 on are not played\n");
+  const std::string fen = replayed(game.get(), moves.c_str(), &errors);
+  EXPECT_EQ(fen.substr(0, fen.rfind(' ')), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0");
+  EXPECT_LT(game->moves_played, MAX_GAME_LENGTH);
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(Uci, GoParametersSetTheClockInAFixedOrder)
