@@ -1,4 +1,6 @@
 // Setting up positions from FEN strings and EPD files.
+#include "import/fen.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +30,65 @@ int piece_type_of_letter(char c)
   }
 }
 
+// The en-passant square of the text, kept only when a pawn of the side to
+// move could take there: the square is on the sixth rank (third for Black),
+// it and the square the enemy pawn came from are empty, the enemy pawn
+// stands in front of it, and a pawn of the side to move beside that one.
+// This is the rule a double push follows when it records the square, so
+// the position and its key are those of the game that led to it.
+bool en_passant_square_is_usable(const board_t *board, int ep, uint8_t side_to_move)
+{
+  int side = side_index(side_to_move);
+  int up = side == 0 ? 8 : -8;
+  if (unpack_rank(ep) != (side == 0 ? 5 : 2)) return false;
+  bitboard_t occupied = get_occupied(board);
+  if (occupied & (square_bitboards[ep] | square_bitboards[ep + up])) return false;
+  int victim = ep - up;
+  bitboard_t pawns = board->bbp[PAWN];
+  if (!(pawns & board->bbc[side ^ 1] & square_bitboards[victim])) return false;
+  return ep_neighbours[victim - 24] & pawns & board->bbc[side];
+}
+
+// A castling right stands only while the side's king and rook are on
+// their squares.
+bool castling_is_supported(const board_t *board, int side, int king_square, int rook_square)
+{
+  return (board->bbp[KING] & board->bbc[side] & square_bitboards[king_square]) &&
+         (board->bbp[ROOK] & board->bbc[side] & square_bitboards[rook_square]);
+}
+
 }  // namespace
+
+const char *find_fen_text_fault(const char *str)
+{
+  if (!str) return "no position";
+  // A tab before the last word of the position fields (placement, side,
+  // castling, en passant, clock, move number).
+  const char *last = str + std::strlen(str);
+  while (last > str && std::isspace(static_cast<unsigned char>(last[-1]))) last--;
+  int field = 1;
+  for (const char *p = str; p < last && field <= 6; p++) {
+    if (*p == '\t') return "a tab between the fields (they are separated by blanks)";
+    if (*p == ' ' && p[1] != ' ') field++;
+  }
+  int ranks = 1, squares = 0;
+  for (const char *p = str; *p && *p != ' '; p++) {
+    if (*p == '/') {
+      if (squares < 8) return "a rank of fewer than eight squares";
+      ranks++;
+      squares = 0;
+    } else if (*p >= '1' && *p <= '9') {
+      squares += *p - '0';
+    } else if (piece_type_of_letter(*p) >= 0) {
+      squares++;
+    }
+    if (squares > 8) return "a rank of more than eight squares";
+    if (ranks > 8) return "more than eight ranks";
+  }
+  if (squares < 8) return ranks < 8 ? "fewer than eight ranks" : "a rank of fewer than eight squares";
+  if (ranks < 8) return "fewer than eight ranks";
+  return nullptr;
+}
 
 void setup_fen_position(gamestate_t *game, const char *str)
 {
@@ -68,13 +128,21 @@ void setup_fen_position(gamestate_t *game, const char *str)
   }
   if (*p) p++;
 
+  // Castling rights: the king and rook squares of each right the text
+  // gives and the pieces support are unmoved; no other king or rook, and
+  // nothing else on those squares, counts as unmoved.
   p = skip_blanks(p);
-  board->init &= ~(board->bbp[ROOK] | board->bbp[KING]);
+  const bitboard_t castling_squares = square_bitboards[A1] | square_bitboards[E1] | square_bitboards[H1] |
+                                      square_bitboards[A8] | square_bitboards[E8] | square_bitboards[H8];
+  board->init &= ~(board->bbp[ROOK] | board->bbp[KING] | castling_squares);
   for (; *p && *p != ' '; p++) {
-    if (*p == 'K') board->init |= square_bitboards[E1] | square_bitboards[H1];
-    if (*p == 'Q') board->init |= square_bitboards[A1] | square_bitboards[E1];
-    if (*p == 'k') board->init |= square_bitboards[E8] | square_bitboards[H8];
-    if (*p == 'q') board->init |= square_bitboards[A8] | square_bitboards[E8];
+    static const struct {
+      char letter;
+      int side, king, rook;
+    } rights[] = {{'K', 0, E1, H1}, {'Q', 0, E1, A1}, {'k', 1, E8, H8}, {'q', 1, E8, A8}};
+    for (const auto &right : rights)
+      if (*p == right.letter && castling_is_supported(board, right.side, right.king, right.rook))
+        board->init |= square_bitboards[right.king] | square_bitboards[right.rook];
   }
   if (*p) p++;
   p = skip_blanks(p);
@@ -82,7 +150,7 @@ void setup_fen_position(gamestate_t *game, const char *str)
   board->ep_square = 0;
   if (std::isalpha(static_cast<unsigned char>(*p))) {
     int ep = p[1] ? parse_square(p[0], p[1]) : -1;
-    if (ep > 0) {
+    if (ep > 0 && en_passant_square_is_usable(board, ep, game->side_to_move)) {
       board->ep_square = static_cast<int8_t>(ep);
       board->hash ^= en_passant_key[ep];
     }

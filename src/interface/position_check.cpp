@@ -1,6 +1,7 @@
 #include "interface/position_check.h"
 
 #include "game.h"
+#include "import/fen.h"
 #include "interface/command_loop.h"
 #include "interface/log.h"
 #include "movegen.h"
@@ -27,6 +28,7 @@ const char *find_position_fault(const board_t *board, uint8_t side_to_move)
 
 const char *find_fen_position_fault(const char *fen)
 {
+  if (const char *fault = find_fen_text_fault(fen)) return fault;
   // The text is read into a scratch record that owns nothing but one board
   // and one counter, so nothing of the real game is touched.
   gamestate_t *scratch = create_game();

@@ -20,6 +20,7 @@
 #include "interface/log.h"
 #include "interface/position_check.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
 #include "vesk.h"
@@ -50,29 +51,12 @@ int plies_for_mate_in(int moves)
   return moves > DEFAULT_DEPTH / 2 ? DEFAULT_DEPTH : 2 * moves - 1;
 }
 
-// A square name such as "e4" at the text, or -1.
-int read_square(const char *text)
+void list_legal_moves_on_stderr(const gamestate_t *game)
 {
-  if (text[0] < 'a' || text[0] > 'h') return -1;
-  if (text[1] < '1' || text[1] > '8') return -1;
-  return (text[1] - '1') * 8 + (text[0] - 'a');
-}
-
-int promotion_piece_of_letter(char letter)
-{
-  switch (letter) {
-    case 'n': return KNIGHT;
-    case 'b': return BISHOP;
-    case 'r': return ROOK;
-    case 'q': return QUEEN;
-    default: return 0;
-  }
-}
-
-void list_moves_on_stderr(const movelist_t *moves)
-{
+  movelist_t moves;
+  generate_legal_moves(&moves, game->board, game->side_to_move);
   char text[16];
-  for (int n = 0; n < moves->num_moves; n++) std::fprintf(stderr, "%s ", move_string(moves->move[n], text));
+  for (int n = 0; n < moves.num_moves; n++) std::fprintf(stderr, "%s ", move_string(moves.move[n], text));
   std::fprintf(stderr, "\n");
 }
 
@@ -178,27 +162,18 @@ void replay_game(gamestate_t *game, const char *moves)
   if (!moves) return;
   const char *p = moves;
   for (;;) {
-    // Only legal moves are played: a move that left the mover's king in
-    // check would give the opponent a king to take.
-    movelist_t legal;
-    generate_legal_moves(&legal, game->board, game->side_to_move);
     p = skip_blanks(p);
     if (!*p) return;
-    const int from = read_square(p);
-    const int to = from < 0 ? -1 : read_square(p + 2);
-    const int n = to < 0 ? -1 : validate_move(&legal, from, to);
-    if (n < 0) {
-      list_moves_on_stderr(&legal);
+    // Each move is a word of its own, in coordinates only. Only legal
+    // moves are played: a move that left the mover's king in check would
+    // give the opponent a king to take.
+    const size_t length = std::strcspn(p, " \t");
+    const move_t move = read_move_text(game, p, length, COORDINATES_ONLY);
+    if (!move) {
+      list_legal_moves_on_stderr(game);
       return;
     }
-    move_t move = legal.move[n];
-    p += 4;
-    if (is_promotion_move(move) && *p) {
-      // The fifth character names the piece; any other keeps the
-      // generator's first choice and is consumed all the same.
-      if (int type = promotion_piece_of_letter(*p)) move = set_promotion_piece(move, static_cast<piece_t>(type));
-      p++;
-    }
+    p += length;
     make_room_for_move(game);
     playmove(game, move);
   }

@@ -1,8 +1,11 @@
-// Moves as text: the engine's long algebraic form, standard algebraic
-// notation, and the reader that accepts both and the protocols' coordinates.
+// Moves as text: the engine's long algebraic form and standard algebraic
+// notation, and the one reader of moves that people and interfaces send.
+#include "rules/move_text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "game.h"
 #include "movegen.h"
@@ -18,52 +21,137 @@ const char *promotion_suffix(move_t move)
   return "";
 }
 
-// The character at index i, or 0 past the end of the text.
-char at(const char *str, size_t len, size_t i) { return i < len ? str[i] : '\0'; }
-
-int square_at(const char *str, size_t len, size_t i) { return parse_square(at(str, len, i), at(str, len, i + 1)); }
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return std::isalpha(static_cast<unsigned char>(c)); }
+bool is_file_letter(char c) { return c >= 'a' && c <= 'h'; }
+bool is_rank_digit(char c) { return c >= '1' && c <= '8'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// A promotion piece letter; lower case is accepted too, as people type it.
-int promotion_type_of(char c)
+// A promotion never names a king or a pawn: such a letter is read, so that
+// the text is not taken for something else, and then matches no move.
+constexpr int NO_SUCH_PROMOTION = -1;
+
+// A piece letter after a promotion square, in either case as people type
+// it; 0 for a character that is no piece letter.
+int promotion_of_letter(char c)
 {
-  switch (std::toupper(static_cast<unsigned char>(c))) {
-    case 'N': return KNIGHT;
-    case 'B': return BISHOP;
-    case 'R': return ROOK;
-    case 'Q': return QUEEN;
+  switch (c) {
+    case 'N': case 'n': return KNIGHT;
+    case 'B': case 'b': return BISHOP;
+    case 'R': case 'r': return ROOK;
+    case 'Q': case 'q': return QUEEN;
+    case 'K': case 'k': case 'P': case 'p': return NO_SUCH_PROMOTION;
     default: return 0;
   }
 }
 
-// Moves looked up by origin and destination: a plain move at once, a
-// promotion when it is the requested one, else the last promotion seen.
-move_t lookup(const movelist_t &ml, int from, int to, int promotion)
+// The piece letter that opens a piece move (upper case only: a lower-case
+// b is the b-file); -1 for none.
+int piece_of_letter(char c)
 {
-  move_t last = 0;
-  for (int n = 0; n < ml.num_moves; n++) {
-    move_t m = ml.move[n];
-    if (get_move_origin(m) != from || get_move_destination(m) != to) continue;
-    if (!is_promotion_move(m) || is_promotion_move(m) == promotion) return m;
-    last = m;
+  switch (c) {
+    case 'P': return PAWN;
+    case 'N': return KNIGHT;
+    case 'B': return BISHOP;
+    case 'R': return ROOK;
+    case 'Q': return QUEEN;
+    case 'K': return KING;
+    default: return -1;
   }
-  return last;
 }
 
-// The first legal move of a piece type to a square, optionally restricted
-// to an origin file or rank.
-move_t find_piece_move(const movelist_t &ml, int type, int to, int file, int rank)
+// What a move text says about the move; -1 (or false) where it says nothing.
+struct move_description_t {
+  int piece = -1;
+  int from_file = -1, from_rank = -1;
+  int to = -1;
+  bool capture = false;     // written with "x"
+  bool en_passant = false;  // written with "ep" or "e.p."
+  int promotion = 0;        // the piece type named for a promotion
+};
+
+bool origin_given(const move_description_t &d) { return d.from_file >= 0 && d.from_rank >= 0; }
+
+void drop_trailing_blanks_and_marks(std::string_view &t)
 {
-  for (int n = 0; n < ml.num_moves; n++) {
-    move_t m = ml.move[n];
-    if (decode_piece_type(get_move_piece(m)) != type || get_move_destination(m) != to) continue;
-    if (file >= 0 && unpack_file(get_move_origin(m)) != file) continue;
-    if (rank >= 0 && unpack_rank(get_move_origin(m)) != rank) continue;
-    return m;
+  while (!t.empty() && (is_blank(t.back()) || std::string_view("+#!?").find(t.back()) != std::string_view::npos))
+    t.remove_suffix(1);
+}
+
+bool drop_suffix(std::string_view &t, std::string_view suffix)
+{
+  if (t.size() < suffix.size() || t.substr(t.size() - suffix.size()) != suffix) return false;
+  t.remove_suffix(suffix.size());
+  return true;
+}
+
+// Coordinates as the protocols send them: e2e4, e7e8q.
+bool read_coordinates(std::string_view t, move_description_t *d)
+{
+  if (t.size() != 4 && t.size() != 5) return false;
+  if (!is_file_letter(t[0]) || !is_rank_digit(t[1]) || !is_file_letter(t[2]) || !is_rank_digit(t[3])) return false;
+  d->from_file = t[0] - 'a';
+  d->from_rank = t[1] - '1';
+  d->to = parse_square(t[2], t[3]);
+  if (t.size() == 5 && !(d->promotion = promotion_of_letter(t[4]))) return false;
+  return true;
+}
+
+// Castling with the letter O or, as many people write it, the digit 0.
+bool read_castling(std::string_view t, int home, move_description_t *d)
+{
+  static const std::string_view short_castling[] = {"O-O", "OO", "0-0", "00"};
+  static const std::string_view long_castling[] = {"O-O-O", "OOO", "0-0-0", "000"};
+  int to = -1;
+  for (std::string_view text : short_castling)
+    if (t == text) to = home + 2;
+  for (std::string_view text : long_castling)
+    if (t == text) to = home - 2;
+  if (to < 0) return false;
+  d->piece = KING;
+  d->from_file = unpack_file(home);
+  d->from_rank = unpack_rank(home);
+  d->to = to;
+  return true;
+}
+
+// Every other notation, read from the end: [piece] [origin file] [origin
+// rank] [x or -] destination [[=] promotion piece].
+bool read_notation(std::string_view t, move_description_t *d)
+{
+  size_t begin = 0, end = t.size();
+  if (end > 0 && piece_of_letter(t[0]) >= 0) d->piece = piece_of_letter(t[begin++]);
+  if (end > begin && (d->promotion = promotion_of_letter(t[end - 1]))) {
+    end--;
+    if (end > begin && t[end - 1] == '=') end--;
   }
-  return 0;
+  if (end < begin + 2 || (d->to = parse_square(t[end - 2], t[end - 1])) < 0) return false;
+  end -= 2;
+  char separator = 0;
+  if (end > begin && (t[end - 1] == 'x' || t[end - 1] == '-')) separator = t[--end];
+  if (end > begin && is_rank_digit(t[end - 1])) d->from_rank = t[--end] - '1';
+  if (end > begin && is_file_letter(t[end - 1])) d->from_file = t[--end] - 'a';
+  if (end != begin) return false;
+  d->capture = separator == 'x';
+  // A "-" stands only between two full squares (e2-e4, Ng1-f3).
+  if (separator == '-' && !origin_given(*d)) return false;
+  if (d->piece < 0 && !origin_given(*d)) {
+    // A pawn in standard notation: e4, or a capture from its file, exd5.
+    if (d->from_rank >= 0 || (d->from_file >= 0) != d->capture) return false;
+    d->piece = PAWN;
+  }
+  return true;
+}
+
+bool fits_description(move_t m, const move_description_t &d)
+{
+  if (d.piece >= 0 && decode_piece_type(get_move_piece(m)) != d.piece) return false;
+  if (get_move_destination(m) != d.to) return false;
+  if (d.from_file >= 0 && unpack_file(get_move_origin(m)) != d.from_file) return false;
+  if (d.from_rank >= 0 && unpack_rank(get_move_origin(m)) != d.from_rank) return false;
+  if (d.capture && !is_capture_move(m)) return false;
+  if (d.en_passant && !(is_capture_move(m) && is_enpassant_move(m))) return false;
+  return is_promotion_move(m) == d.promotion;
 }
 
 }  // namespace
@@ -104,16 +192,21 @@ char *short_move_string(move_t move, const movelist_t *movelist, char *buffer)
   } else {
     snprintf(prefix, sizeof prefix, "%s", piece_str[decode_piece_type(piece)]);
     if (movelist) {
-      int same = 0, same_file = 0;
+      // The origin file when it tells the pieces apart, else the rank, and
+      // both when neither does (three queens that reach one square).
+      int same = 0, same_file = 0, same_rank = 0;
       for (int n = 0; n < movelist->num_moves; n++) {
         move_t m = movelist->move[n];
         if (get_move_piece(m) != piece || get_move_destination(m) != to) continue;
         same++;
         if (unpack_file(get_move_origin(m)) == unpack_file(from)) same_file++;
+        if (unpack_rank(get_move_origin(m)) == unpack_rank(from)) same_rank++;
       }
       if (same >= 2)
         snprintf(disambiguation, sizeof disambiguation, "%s",
-                 same_file == 1 ? file_names[unpack_file(from)] : row_names[unpack_rank(from)]);
+                 same_file == 1 ? file_names[unpack_file(from)]
+                 : same_rank == 1 ? row_names[unpack_rank(from)]
+                                  : square_str[from]);
     }
   }
   snprintf(s, 15, "%s%s%s%s%s", prefix, disambiguation, separator, square_str[to], promotion_suffix(move));
@@ -126,95 +219,40 @@ bool move_is_long_algebraic(const char *str)
   return len > 3 && is_letter(str[0]) && is_letter(str[2]) && is_digit(str[1]) && is_digit(str[3]);
 }
 
-move_t move_string_to_move(gamestate_t *game, const char *move_str)
+move_t read_move_text(const gamestate_t *game, const char *text, size_t length, move_notations_t notations)
 {
+  if (!game || !text) return 0;
+  std::string_view t(text, length);
+  while (!t.empty() && is_blank(t.front())) t.remove_prefix(1);
+  while (!t.empty() && is_blank(t.back())) t.remove_suffix(1);
+
+  move_description_t d;
+  if (notations == COORDINATES_ONLY) {
+    if (!read_coordinates(t, &d)) return 0;
+  } else {
+    drop_trailing_blanks_and_marks(t);
+    if (drop_suffix(t, "e.p.") || drop_suffix(t, "ep")) {
+      d.en_passant = true;
+      drop_trailing_blanks_and_marks(t);
+    }
+    int home = game->side_to_move == WHITE ? E1 : E8;
+    if (!read_castling(t, home, &d) && !read_notation(t, &d)) return 0;
+  }
+
+  // The text must name exactly one legal move.
   movelist_t ml;
   generate_legal_moves(&ml, game->board, game->side_to_move);
-  const char *str = move_str;
-  size_t len = std::strlen(str);
-  if (len == 0) return 0;
-
-  // Coordinates: e2e4, e7e8q. Without a piece letter a promotion stays the
-  // first one generated. They start with a file letter, which keeps a rank
-  // disambiguation such as R1e2 or N8h6 for the standard notation below.
-  if (move_is_long_algebraic(str) && str[0] >= 'a' && str[0] <= 'h') {
-    int n = validate_move(&ml, square_at(str, len, 0), square_at(str, len, 2));
-    if (n < 0) return 0;
-    move_t move = ml.move[n];
-    if (is_promotion_move(move)) {
-      switch (at(str, len, 4)) {
-        case 'q': move = set_promotion_piece(move, QUEEN); break;
-        case 'r': move = set_promotion_piece(move, ROOK); break;
-        case 'b': move = set_promotion_piece(move, BISHOP); break;
-        case 'n': move = set_promotion_piece(move, KNIGHT); break;
-        default: break;
-      }
-    }
-    return move;
+  move_t found = 0;
+  int matches = 0;
+  for (int n = 0; n < ml.num_moves; n++) {
+    if (!fits_description(ml.move[n], d)) continue;
+    found = ml.move[n];
+    matches++;
   }
+  return matches == 1 ? found : 0;
+}
 
-  int home = game->side_to_move == WHITE ? E1 : E8;
-  // Castling, with the letter O or, as many people write it, the digit 0.
-  if (str[0] == 'O' || (str[0] == '0' && at(str, len, 1) == '-'))
-    return lookup(ml, home, len < 5 ? home + 2 : home - 2, 0);
-
-  if (std::isupper(static_cast<unsigned char>(str[0]))) {
-    // The long form: Ng1-f3, Ng1xf3.
-    if (at(str, len, 3) == 'x' || at(str, len, 3) == '-')
-      return lookup(ml, square_at(str, len, 1), square_at(str, len, 4), 0);
-
-    int type = PAWN;
-    switch (str[0]) {
-      case 'B': type = BISHOP; break;
-      case 'K': type = KING; break;
-      case 'N': type = KNIGHT; break;
-      case 'Q': type = QUEEN; break;
-      case 'R': type = ROOK; break;
-      default: break;
-    }
-    char second = at(str, len, 1), third = at(str, len, 2);
-    if (is_digit(third)) return find_piece_move(ml, type, square_at(str, len, 1), -1, -1);
-    if (second == 'x') return find_piece_move(ml, type, square_at(str, len, 2), -1, -1);
-    size_t to_index = third == 'x' ? 3 : 2;
-    if (second >= 'a' && second <= 'h')
-      return find_piece_move(ml, type, square_at(str, len, to_index), second - 'a', -1);
-    if (second >= '1' && second <= '8')
-      return find_piece_move(ml, type, square_at(str, len, to_index), -1, second - '1');
-    return 0;
-  }
-
-  if (std::islower(static_cast<unsigned char>(str[0]))) {
-    // The long pawn form: e2-e4, e5xd6, e7-e8=Q.
-    if (at(str, len, 2) == 'x' || at(str, len, 2) == '-') {
-      // The promotion piece after "=", or right after the square as the
-      // engine's own long form writes it (e7-e8Q, b7xa8N).
-      int promotion = at(str, len, 5) == '=' ? promotion_type_of(at(str, len, 6)) : promotion_type_of(at(str, len, 5));
-      return lookup(ml, square_at(str, len, 0), square_at(str, len, 3), promotion);
-    }
-    // Standard algebraic pawn moves: e4, e8=Q, exd5, exd8=Q.
-    int to, file = -1;
-    size_t after_square;
-    if (is_digit(at(str, len, 1))) {
-      to = square_at(str, len, 0);
-      after_square = 2;
-    } else {
-      to = square_at(str, len, 2);
-      file = str[0] - 'a';
-      after_square = 4;
-    }
-    // The promotion piece after "=", or right after the square as the
-    // engine's own standard notation writes it (e8N, dxe8R).
-    const char *equals = std::strchr(str, '=');
-    int promotion = equals ? promotion_type_of(equals[1]) : promotion_type_of(at(str, len, after_square));
-    move_t last = 0;
-    for (int n = 0; n < ml.num_moves; n++) {
-      move_t m = ml.move[n];
-      if (decode_piece_type(get_move_piece(m)) != PAWN || get_move_destination(m) != to) continue;
-      if (file >= 0 && unpack_file(get_move_origin(m)) != file) continue;
-      if (!is_promotion_move(m) || is_promotion_move(m) == promotion) return m;
-      last = m;
-    }
-    return last;
-  }
-  return 0;
+move_t move_string_to_move(gamestate_t *game, const char *move_str)
+{
+  return move_str ? read_move_text(game, move_str, std::strlen(move_str), ALL_NOTATIONS) : 0;
 }

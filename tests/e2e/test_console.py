@@ -112,7 +112,9 @@ def test_unplayable_positions_are_refused(engine):
         ("p3k3/8/8/8/8/8/8/4K3 w - - 0 1", "pawns on the first or eighth rank"),
         ("4k3/8/8/8/8/NNNNNNNN/NNNNNNNN/1N2K3 w - - 0 1", "White has more than 16 men"),
         ("rnbqkbnr/pppppppp/n7/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "Black has more than 16 men"),
-        ("garbage", "White has no king"),
+        ("garbage", "fewer than eight ranks"),
+        ("4k4/8/8/8/8/8/8/4K3 w - - 0 1", "a rank of more than eight squares"),
+        ("4k3/8/8/8/8/8/8/4K3\tb\t-\t-", "a tab between the fields (they are separated by blanks)"),
     ]
     with console(engine) as e:
         e.send("force")
@@ -128,6 +130,9 @@ def test_unplayable_positions_are_refused(engine):
         # A position that is only odd, not broken, is accepted.
         e.send("setboard 4k3/8/8/8/8/8/8/4K3 w KQkq e3 0 1")
         check_equal(e.read_until_prompt(), "#0w (f)>", "odd but playable position")
+        # An en-passant square no pawn can use is dropped, like castling
+        # rights without their king and rook.
+        check_equal(fen_of(e), "4k3/8/8/8/8/8/8/4K3 w - - 0 1\n\n#0w (f)>", "rights the pieces do not support")
 
 
 def test_refused_setboard_does_not_enter_force_mode(engine):

@@ -43,7 +43,8 @@ def test_moves_in_every_notation(engine):
         (promotion, "e8Q", "4Q3/8/8/8/8/8/k7/4K3 b - - 0 1"),
         (promotion, "e7-e8=Q", "4Q3/8/8/8/8/8/k7/4K3 b - - 0 1"),
         (promotion, "e8=R", "4R3/8/8/8/8/8/k7/4K3 b - - 0 1"),
-        (promotion, "e7e8", "4N3/8/8/8/8/8/k7/4K3 b - - 0 1"),
+        (promotion, "e7e8Q", "4Q3/8/8/8/8/8/k7/4K3 b - - 0 1"),
+        (promotion, "e7e8=N", "4N3/8/8/8/8/8/k7/4K3 b - - 0 1"),
         ("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "exd6", "4k3/8/3P4/8/8/8/8/4K3 b - - 0 1"),
         ("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5xd6", "4k3/8/3P4/8/8/8/8/4K3 b - - 0 1"),
         ("4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nbd2", "4k3/8/8/8/8/5N2/3N4/4K3 b - - 1 1"),
@@ -58,11 +59,21 @@ def test_moves_in_every_notation(engine):
 
 
 def test_illegal_moves_are_answered_and_change_nothing(engine):
+    knights = "4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1"
+    promotion = "8/4P3/8/8/8/8/k7/4K3 w - - 0 1"
+    cases = [
+        (START, ("e2e5", "e5", "Qa5", "0-0", "O-O", "Ke2", "i2i4", "Bxe5", "e1", "Nc3d5")),
+        # Ambiguous, or a promotion that names no piece, or a king or pawn.
+        (knights, ("Nd2", "N1d2")),
+        (promotion, ("e7e8", "e8", "e8=K", "e7e8p")),
+    ]
     with quiet_console(engine) as e:
-        for move in ("e2e5", "e5", "Qa5", "0-0", "O-O", "Ke2", "i2i4", "Bxe5", "e1"):
-            e.send(move)
-            check_equal(e.read_line(), "Illegal move: %s" % move, move)
-        check_equal(fen_after(e, []), START, "position unchanged")
+        for fen, moves in cases:
+            e.send("setboard " + fen)
+            for move in moves:
+                e.send(move)
+                check_equal(e.read_line(), "Illegal move: %s" % move, move)
+            check_equal(fen_after(e, []), fen, "position unchanged")
 
 
 def test_undo_and_remove(engine):

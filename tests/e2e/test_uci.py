@@ -87,16 +87,17 @@ def test_positions_with_castling_en_passant_and_promotions(engine):
 
 
 def test_promotion_letter_or_its_absence(engine):
-    # Without a letter the first piece the generator offers (a knight) is
-    # promoted to, and the blank after the move is taken with it.
-    cases = [("b7b8q", "1Q6"), ("b7b8r", "1R6"), ("b7b8b", "1B6"), ("b7b8n", "1N6"), ("b7b8 h5h4", "1N6"),
-             ("b7b8", "1N6")]
+    # The letter names the piece; without one the move names no piece, and
+    # the replay stops there, the position kept as it was before it.
+    start = "8/1P6/8/7k/8/8/6p1/K7 w - - 0 1"
+    cases = [("b7b8q", "1Q6"), ("b7b8r", "1R6"), ("b7b8b", "1B6"), ("b7b8n", "1N6"), ("b7b8Q", "1Q6"),
+             ("b7b8 h5h4", "8"), ("b7b8", "8"), ("b7b8k", "8")]
     with uci(engine) as e:
         for moves, rank in cases:
-            e.send("position fen 8/1P6/8/7k/8/8/6p1/K7 w - - 0 1 moves " + moves)
+            e.send("position fen %s moves %s" % (start, moves))
             check_equal(fen_of(e).split("/")[0], rank, moves)
-        e.send("position fen 8/1P6/8/7k/8/8/6p1/K7 w - - 0 1 moves b7b8 h5h4")
-        check_equal(fen_of(e), "1N6/8/8/8/7k/8/6p1/K7 w - - 1 2", "the move after the bare promotion")
+        e.send("position fen %s moves b7b8 h5h4" % start)
+        check_equal(fen_of(e), start, "nothing played after the bare promotion")
 
 
 def test_unmatched_move_ends_the_replay_and_lists_the_moves(engine):

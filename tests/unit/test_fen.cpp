@@ -52,6 +52,16 @@ TEST(Fen, FieldsAndKeys)
   EXPECT_EQ(ep->board->ep_square, D6);
   EXPECT_EQ(ep->board->hash, no_ep->board->hash ^ en_passant_key[D6]);
 
+  // Only a castling right the pieces support marks its squares unmoved:
+  // not the knight's h1 here, which would stand for a right to castle short.
+  EXPECT_EQ(game_from_fen("4k3/8/8/8/8/8/8/R3K2N w KQ - 0 1")->board->init, square_bitboards[A1] | square_bitboards[E1]);
+  // An en-passant square no pawn can use is not recorded, nor in the key:
+  // d2 does not take "en passant" on e3 here.
+  auto no_use = game_from_fen("4k3/8/8/8/4p3/8/3P4/4K3 w - e3 0 1");
+  EXPECT_EQ(no_use->board->ep_square, 0);
+  EXPECT_EQ(no_use->board->hash, game_from_fen("4k3/8/8/8/4p3/8/3P4/4K3 w - - 0 1")->board->hash);
+  EXPECT_EQ(move_string_to_move(no_use.get(), "d2e3"), 0u);
+
   auto check = game_from_fen("4k3/8/8/8/8/8/8/4K2r w - - 0 1");
   EXPECT_TRUE(check->board->in_check);
   EXPECT_EQ(check->board->piece_count, 3);

@@ -75,10 +75,7 @@ TEST(UciReplay, SpecialMovesOfTheMoveList)
     {START, "e2e4 a7a6 e4e5 d7d5 e5d6", "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3"},
     {PROMOTIONS, "b7b8q g2g1r", "1Q6/8/8/7k/8/8/8/K5r1 w - - 0 2"},
     {PROMOTIONS, "b7b8b g2g1n", "1B6/8/8/7k/8/8/8/K5n1 w - - 0 2"},
-    // Without a letter, or with one that names no piece, the first piece
-    // the generator offers is kept; the character after the move is eaten.
-    {PROMOTIONS, "b7b8 g2g1x", "1N6/8/8/7k/8/8/8/K5n1 w - - 0 2"},
-    {PROMOTIONS, "b7b8", "1N6/8/8/7k/8/8/6p1/K7 b - - 0 1"},
+    {PROMOTIONS, "b7b8N g2g1Q", "1N6/8/8/7k/8/8/8/K5q1 w - - 0 2"},
     {START, "  e2e4   e7e5  ", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
     {START, "", START},
     {START, nullptr, START},
@@ -111,6 +108,10 @@ TEST(UciReplay, AMoveThatMatchesNothingEndsTheReplayWithTheMovesListed)
     {START, "e2e4 e7e5 e2e", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
     {START, "e2e4 e7e5 Nf3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
     {START, "e2e4 e7e5 e4e5x", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    // Coordinates only, each move a word of its own.
+    {START, "e2e4 e7e5 g1-f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {START, "e2e4 e7e5 g1f3+", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {START, "e2e4 e7e5 g1f3b8c6", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
   };
   for (const auto &c : cases) {
     game_ptr game = game_from_fen(c.start);
@@ -121,6 +122,14 @@ TEST(UciReplay, AMoveThatMatchesNothingEndsTheReplayWithTheMovesListed)
     EXPECT_EQ(std::count(errors.begin(), errors.end(), ' '), 29) << c.moves << ": " << errors;
     EXPECT_NE(errors.find("Ng1-f3 "), std::string::npos) << errors;
     EXPECT_EQ(errors.back(), '\n');
+  }
+
+  // A promotion names its piece, a knight, bishop, rook or queen.
+  for (const char *moves : {"b7b8", "b7b8 g2g1q", "b7b8k", "b7b8x", "b7b8=q"}) {
+    game_ptr game = game_from_fen(PROMOTIONS);
+    std::string errors;
+    EXPECT_EQ(replayed(game.get(), moves, &errors), PROMOTIONS) << moves;
+    EXPECT_EQ(errors, "b7-b8N b7-b8B b7-b8R b7-b8Q Ka1-b2 Ka1-a2 Ka1-b1 \n") << moves;
   }
 
   // A king that walks into the rook's file would be left in check.
