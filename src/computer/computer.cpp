@@ -50,6 +50,22 @@ struct root_moves_t {
   int legal_moves;
 };
 
+// The line of one root move, as the search of that move left it.
+struct root_line_t {
+  int length;
+  move_t move[MAX_PLY];
+  int quiescence_depth;
+  bool hash_hit;
+};
+
+// With several best lines: those of the iteration so far, best first, each
+// a root move (an index into the movelist) with its line.
+struct best_lines_t {
+  int count;
+  int index[MAX_LINES];
+  root_line_t line[MAX_LINES];
+};
+
 uint64_t centiseconds_since(uint64_t start_time) { return (get_timer() - start_time) / 10000; }
 
 // A side whose king has moved, or that has no unmoved rook, will not castle
@@ -92,6 +108,36 @@ void score_root_moves(gamestate_t *game, root_moves_t &root, move_t hash_move, i
   }
 }
 
+bool same_move(move_t a, move_t b)
+{
+  return get_move_origin(a) == get_move_origin(b) && get_move_destination(a) == get_move_destination(b) &&
+         is_promotion_move(a) == is_promotion_move(b);
+}
+
+// Leaves only the legal moves of the request's list to be searched; a list
+// that holds none of them leaves every move. True when moves were left out.
+bool restrict_root_moves(root_moves_t &root, const root_request_t &request)
+{
+  if (!request.moves) return false;
+  auto listed = [&](move_t move) {
+    for (int i = 0; i < request.num_moves; i++)
+      if (same_move(request.moves[i], move)) return true;
+    return false;
+  };
+  int kept = 0;
+  for (int n = 0; n < root.movelist.num_moves; n++)
+    if (root.legal[n] && listed(root.movelist.move[n])) kept++;
+  if (kept == 0 || kept == root.legal_moves) return false;
+  for (int n = 0; n < root.movelist.num_moves; n++) {
+    if (!root.legal[n] || listed(root.movelist.move[n])) continue;
+    root.legal[n] = false;
+    root.score[n] = root.eval[n] = ILLEGAL_MOVE_SCORE;
+    root.nodes[n] = ILLEGAL_MOVE_SCORE;
+  }
+  root.legal_moves = kept;
+  return true;
+}
+
 // The legal root moves, against which moves are written in SAN.
 void legal_root_moves(const root_moves_t &root, movelist_t *legal)
 {
@@ -113,15 +159,16 @@ bool play_book_move(gamestate_t *game, const movelist_t &legal, uint64_t start_t
 }
 
 // Searches one root move at the given iteration, widening the window until
-// the score lies inside it. r is the reduction of a late quiet move, dropped
-// as soon as the move fails high.
-int search_root_move(gamestate_t *game, int depth, int n, int r, int alpha, int beta)
+// the score lies inside it; only a move that needs an exact score widens it
+// downwards. r is the reduction of a late quiet move, dropped as soon as the
+// move fails high.
+int search_root_move(gamestate_t *game, int depth, bool exact, int r, int alpha, int beta)
 {
   int low_margin = FIRST_WIDENING, high_margin = FIRST_WIDENING;
   for (;;) {
     const int score = -alphabeta(game, 0, PLY * depth - r, -beta, -alpha);
     if (abort_search) return score;
-    if (n == 0 && score <= alpha && alpha > -MATE_SCORE) {
+    if (exact && score <= alpha && alpha > -MATE_SCORE) {
       if (score > MATE_BOUND) {
         alpha = score - 2;
       } else {
@@ -159,9 +206,69 @@ void order_by_node_count(root_moves_t &root, int best_move)
   root.score[root.perm[0]] -= 1;
 }
 
+// The line that the search of a root move left in column 1, behind the move.
+void keep_root_line(root_line_t &line, const gamestate_t *game, move_t move)
+{
+  line.length = std::max(game->length_of_variation[1], 1);
+  line.move[0] = move;
+  for (int i = 1; i < line.length; i++) line.move[i] = game->principle_variation[i][1];
+  line.quiescence_depth = game->quiescence_depth_of_variation[1];
+  line.hash_hit = game->hash_hit[1];
+}
+
+void show_root_line(gamestate_t *game, const root_line_t &line)
+{
+  for (int i = 0; i < line.length; i++) game->principle_variation[i][0] = line.move[i];
+  game->length_of_variation[0] = line.length;
+  game->quiescence_depth_of_variation[0] = line.quiescence_depth;
+  game->hash_hit[0] = line.hash_hit;
+}
+
+int weakest_line_score(const best_lines_t &lines, const root_moves_t &root)
+{
+  return root.score[lines.index[lines.count - 1]];
+}
+
+// Puts the root move m, just searched, among the best lines when its score
+// earns it a place; the weakest line falls off when all places are taken.
+void add_best_line(best_lines_t &lines, int wanted, const root_moves_t &root, int m, const gamestate_t *game)
+{
+  int at = lines.count;
+  while (at > 0 && root.score[lines.index[at - 1]] < root.score[m]) at--;
+  if (at >= wanted) return;
+  for (int i = std::min(lines.count, wanted - 1); i > at; i--) {
+    lines.index[i] = lines.index[i - 1];
+    lines.line[i] = lines.line[i - 1];
+  }
+  lines.index[at] = m;
+  keep_root_line(lines.line[at], game, root.movelist.move[m]);
+  if (lines.count < wanted) lines.count++;
+}
+
+// With several lines the next iteration searches the best lines first, in
+// their order, and the other moves by the size of their last subtrees.
+void order_by_lines(root_moves_t &root, const best_lines_t &lines)
+{
+  int key[MAX_MOVES];
+  for (int n = 0; n < root.movelist.num_moves; n++)
+    key[n] = static_cast<int>(std::clamp<int64_t>(root.nodes[n], ILLEGAL_MOVE_SCORE, INT_MAX - 1 - MAX_LINES));
+  for (int i = 0; i < lines.count; i++) key[lines.index[i]] = INT_MAX - i;
+  sort_moves(root.perm, root.movelist.num_moves, key);
+}
+
+void print_uci_lines(const gamestate_t *game, int iteration, const best_lines_t &lines, const root_moves_t &root,
+                     uint64_t microseconds)
+{
+  print_uci_nps(game, microseconds);
+  for (int i = 0; i < lines.count; i++)
+    print_uci_line(game, iteration, i + 1, root.score[lines.index[i]], lines.line[i].move, lines.line[i].length);
+}
+
 }  // namespace
 
-bool computer_play(gamestate_t *game, int max_depth)
+bool computer_play(gamestate_t *game, int max_depth) { return computer_play(game, max_depth, root_request_t{}); }
+
+bool computer_play(gamestate_t *game, int max_depth, const root_request_t &request)
 {
   // The move chosen here is played on the game. A pondering search stands
   // on the move it expects, for which the ponder step made room.
@@ -213,15 +320,18 @@ bool computer_play(gamestate_t *game, int max_depth)
     return false;
   }
 
+  movelist_t legal;
+  legal_root_moves(root, &legal);
+  const bool restricted = restrict_root_moves(root, request);
+
   load_dynamic_psq(game);
   share_static_psq(game->dynamic_psq);
   sort_moves(root.perm, root.movelist.num_moves, root.score);
   int best_move = root.perm[0];
   if (root.movelist.move[best_move] == hash_move) root.score[best_move] -= MATE_SCORE;
 
-  movelist_t legal;
-  legal_root_moves(root, &legal);
-  if (play_book_move(game, legal, start_time)) return true;
+  // The book knows nothing of the moves an interface left out.
+  if (!restricted && play_book_move(game, legal, start_time)) return true;
 
   print_xboard_first_line(game, root.movelist.move[best_move], root.eval[best_move], &legal,
                           centiseconds_since(start_time));
@@ -236,10 +346,17 @@ bool computer_play(gamestate_t *game, int max_depth)
 
   const bool root_in_check = game->board->in_check;
   const int last_depth = std::min(max_depth, MAX_ITERATIONS);
+  // One line: the best move alone needs an exact score, the others only
+  // need to show whether they beat it. Several lines: the first moves of
+  // each iteration (the best lines of the last one) are searched exactly,
+  // and the others are asked whether they beat the weakest line.
+  const int wanted = std::clamp(request.lines, 1, MAX_LINES);
+  best_lines_t best_lines;
   int mate_depth = 0;
   for (int depth = 1; depth < last_depth; depth++) {
     int best_score = root.score[best_move];
     scale_history(game);
+    best_lines.count = 0;
 
     for (int n = 0; n < root.legal_moves; n++) {
       const int m = root.perm[n];
@@ -247,43 +364,63 @@ bool computer_play(gamestate_t *game, int max_depth)
       const uint64_t nodes_before = game->moves_searched;
       print_uci_currmove(game, move);
 
-      int alpha = best_score, beta = best_score + 1;
-      if (m == best_move && best_score <= MATE_BOUND) {
-        alpha = best_score - ASPIRATION_WINDOW;
-        beta = best_score + ASPIRATION_WINDOW;
+      const bool exact = wanted == 1 ? n == 0 : n < wanted;
+      const int expected = wanted == 1 ? best_score : exact ? root.score[m] : weakest_line_score(best_lines, root);
+      int alpha = expected, beta = expected + 1;
+      if ((wanted == 1 ? m == best_move : exact) && expected <= MATE_BOUND) {
+        alpha = expected - ASPIRATION_WINDOW;
+        beta = expected + ASPIRATION_WINDOW;
       }
 
       // Late quiet moves are searched a ply (two, late in deep iterations)
       // shallower until they show they are better.
       int r = 0;
-      if (!is_capture_move(move) && !is_promotion_move(move) && !root_in_check) {
+      if (n >= wanted && !is_capture_move(move) && !is_promotion_move(move) && !root_in_check) {
         if (n > 2 && depth > 1) r += PLY;
         if (n > 10 && depth > 6) r += PLY;
       }
 
       playmove(game, move);
-      const int score = search_root_move(game, depth, n, r, alpha, beta);
+      const int score = search_root_move(game, depth, exact, r, alpha, beta);
       takeback_no_check(game);
       if (abort_search) break;
 
-      if (n == 0) backup_root_variation(game, move);
-      root.score[m] = score;
-      root.nodes[m] = static_cast<int64_t>(game->moves_searched - nodes_before);
-      if (score > best_score && m != best_move) {
-        backup_root_variation(game, move);
-        best_move = m;
-      }
-      if (score > best_score || m == best_move) {
-        store_table_entry(game->transposition_table, root_key, depth, score, HASH_TYPE_EXACT, move);
-        best_score = score;
+      if (wanted == 1) {
+        if (n == 0) backup_root_variation(game, move);
+        root.score[m] = score;
+        root.nodes[m] = static_cast<int64_t>(game->moves_searched - nodes_before);
+        if (score > best_score && m != best_move) {
+          backup_root_variation(game, move);
+          best_move = m;
+        }
+        if (score > best_score || m == best_move) {
+          store_table_entry(game->transposition_table, root_key, depth, score, HASH_TYPE_EXACT, move);
+          best_score = score;
+        }
+      } else {
+        root.score[m] = score;
+        root.nodes[m] = static_cast<int64_t>(game->moves_searched - nodes_before);
+        add_best_line(best_lines, wanted, root, m, game);
+        best_move = best_lines.index[0];
+        if (best_move == m) {
+          show_root_line(game, best_lines.line[0]);
+          store_table_entry(game->transposition_table, root_key, depth, score, HASH_TYPE_EXACT, move);
+        }
+        best_score = root.score[best_move];
       }
     }
     if (abort_search) break;
 
-    order_by_node_count(root, best_move);
+    if (wanted == 1)
+      order_by_node_count(root, best_move);
+    else
+      order_by_lines(root, best_lines);
     insert_pv_in_transposition_table(game, root.score[best_move]);
 
-    print_uci_iteration(game, depth + 1, root.score[best_move], get_timer() - start_time);
+    if (wanted == 1)
+      print_uci_iteration(game, depth + 1, root.score[best_move], get_timer() - start_time);
+    else
+      print_uci_lines(game, depth + 1, best_lines, root, get_timer() - start_time);
     print_xboard_iteration(game, depth + 1, root.score[best_move], centiseconds_since(start_time));
 
     if (std::abs(best_score) > MATE_FOUND) {

@@ -1,6 +1,7 @@
 #include "computer/pv_output.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstdio>
 
@@ -34,8 +35,27 @@ inline int root_move_number(const gamestate_t *game) { return static_cast<int>(g
 
 void add_coordinates(line_t &line, move_t move)
 {
-  line.add("%s%s%s ", square_str[get_move_origin(move)], square_str[get_move_destination(move)],
+  line.add("%s%s%s", square_str[get_move_origin(move)], square_str[get_move_destination(move)],
            promotion_letters[is_promotion_move(move)]);
+}
+
+// "cp 25", or for a mate "mate 3" (the side to move mates in three moves)
+// and "mate -2" (it is mated in two). A root score of 16001 - k is a mate k
+// half-moves after the root position, the root move being the first.
+void add_uci_score(line_t &line, int score)
+{
+  if (!mate_score(score)) {
+    line.add("score cp %d ", score);
+    return;
+  }
+  const int moves = (MATE_SCORE + 1 - std::abs(score) + 1) / 2;
+  line.add("score mate %d ", score > 0 ? moves : -moves);
+}
+
+void add_uci_statistics(line_t &line, const gamestate_t *game)
+{
+  line.add("nodes %llu time %d hashfull %d ", static_cast<unsigned long long>(game->moves_searched), peek_timer(game),
+           table_fill(game->transposition_table));
 }
 
 }  // namespace
@@ -109,30 +129,62 @@ void print_xboard_iteration(const gamestate_t *game, int iteration, int score, u
 void print_uci_first_line(const gamestate_t *game, int score)
 {
   if (!game->uci_output) return;
-  game->uci_output("info depth 1 score cp %d nodes %llu time %u hashfull %d\n", score,
-                   static_cast<unsigned long long>(game->moves_searched), static_cast<unsigned>(peek_timer(game)),
-                   table_fill(game->transposition_table));
+  line_t line;
+  line.add("info depth 1 ");
+  add_uci_score(line, score);
+  line.add("nodes %llu time %u hashfull %d\n", static_cast<unsigned long long>(game->moves_searched),
+           static_cast<unsigned>(peek_timer(game)), table_fill(game->transposition_table));
+  line.send(game->uci_output);
 }
 
 void print_uci_currmove(const gamestate_t *game, move_t move)
 {
   if (!game->uci_output) return;
-  game->uci_output("info currmove %s%s\n", square_str[get_move_origin(move)], square_str[get_move_destination(move)]);
+  line_t line;
+  line.add("info currmove ");
+  add_coordinates(line, move);
+  line.add("\n");
+  line.send(game->uci_output);
 }
 
-void print_uci_iteration(const gamestate_t *game, int iteration, int score, uint64_t microseconds)
+void print_uci_nps(const gamestate_t *game, uint64_t microseconds)
 {
   if (!game->uci_output) return;
   // The rate divides by the time less one microsecond; never by zero.
   const long long span = microseconds > 1 ? static_cast<long long>(microseconds - 1) : 1;
   const long long nodes = static_cast<long long>(game->moves_searched);
   game->uci_output("info nps %lld\n", nodes * 1000000 / span);
+}
+
+void print_uci_iteration(const gamestate_t *game, int iteration, int score, uint64_t microseconds)
+{
+  if (!game->uci_output) return;
+  print_uci_nps(game, microseconds);
   line_t line;
-  line.add("info depth %d score cp %d nodes %llu time %d hashfull %d ", iteration, score,
-           static_cast<unsigned long long>(game->moves_searched), peek_timer(game),
-           table_fill(game->transposition_table));
+  line.add("info depth %d ", iteration);
+  add_uci_score(line, score);
+  add_uci_statistics(line, game);
   line.add("pv ");
-  for (int i = 0; i < game->length_of_variation[0]; i++) add_coordinates(line, game->principle_variation[i][0]);
+  for (int i = 0; i < game->length_of_variation[0]; i++) {
+    add_coordinates(line, game->principle_variation[i][0]);
+    line.add(" ");
+  }
+  line.add("\n");
+  line.send(game->uci_output);
+}
+
+void print_uci_line(const gamestate_t *game, int iteration, int number, int score, const move_t *moves, int length)
+{
+  if (!game->uci_output) return;
+  line_t line;
+  line.add("info depth %d multipv %d ", iteration, number);
+  add_uci_score(line, score);
+  add_uci_statistics(line, game);
+  line.add("pv ");
+  for (int i = 0; i < length; i++) {
+    add_coordinates(line, moves[i]);
+    line.add(" ");
+  }
   line.add("\n");
   line.send(game->uci_output);
 }

@@ -24,9 +24,15 @@ void print_xboard_first_line(const gamestate_t *game, move_t move, int score, co
 // XBoard: a completed iteration with the root line of the game's table.
 void print_xboard_iteration(const gamestate_t *game, int iteration, int score, uint64_t centiseconds);
 
+// UCI lines give scores in centipawns, or a mate as "mate N" in moves,
+// negative when the side to move is mated.
 // UCI: the result of the initial scoring.
 void print_uci_first_line(const gamestate_t *game, int score);
 // UCI: the root move about to be searched.
 void print_uci_currmove(const gamestate_t *game, move_t move);
-// UCI: a completed iteration; microseconds since the search began give the rate.
+// UCI: the node rate; microseconds since the search began.
+void print_uci_nps(const gamestate_t *game, uint64_t microseconds);
+// UCI: a completed iteration: the node rate, then the root line of the game's table.
 void print_uci_iteration(const gamestate_t *game, int iteration, int score, uint64_t microseconds);
+// UCI: line number (from 1) of several best lines of a completed iteration.
+void print_uci_line(const gamestate_t *game, int iteration, int number, int score, const move_t *moves, int length);

@@ -424,10 +424,34 @@ TEST_F(OutputTest, UciPromotionLetterAndNoDivisionByZero)
   pawn->principle_variation[0][0] = find_move(pawn.get(), "a8=N");
   pawn->moves_searched = 7;
   print_uci_iteration(pawn.get(), 2, 0, 0);
+  print_uci_currmove(pawn.get(), pawn->principle_variation[0][0]);
   std::vector<std::string> lines = captured_lines();
-  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "info nps 7000000");
   EXPECT_TRUE(lines[1].ends_with(" pv a7a8n ")) << lines[1];
+  EXPECT_EQ(lines[2], "info currmove a7a8n");
+}
+
+TEST_F(OutputTest, UciMateScoresCountMoves)
+{
+  // 16001 - k for a mate k half-moves away, the root move the first; minus
+  // that for the side that is mated.
+  struct {
+    int score;
+    const char *text;
+  } cases[] = {
+    {16000, "score mate 1 "}, {15998, "score mate 2 "}, {15990, "score mate 6 "}, {-15999, "score mate -1 "},
+    {-15997, "score mate -2 "}, {15001, "score mate 500 "}, {15000, "score cp 15000 "}, {-15000, "score cp -15000 "},
+  };
+  for (const auto &c : cases) {
+    captured.clear();
+    print_uci_iteration(game.get(), 3, c.score, 1000);
+    print_uci_first_line(game.get(), c.score);
+    std::vector<std::string> lines = captured_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find(std::string("info depth 3 ") + c.text), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(std::string("info depth 1 ") + c.text), std::string::npos) << lines[2];
+  }
 }
 
 TEST_F(OutputTest, SilentChannelsWriteNothing)
