@@ -20,6 +20,8 @@ struct loop_state_t {
   int nps;               // node rate given by "nps"; negative for none
   char *pgbook_file;     // opening book file name (owned), or null
   int ncore;             // processors of the machine
+  int multipv;           // best lines a UCI search shows (0 counts as 1)
+  bool position_refused; // the GUI's last position could not be set up
 };
 
 // Process-wide state of the command interface.

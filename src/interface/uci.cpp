@@ -6,14 +6,16 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "computer/computer.h"
+#include "hash/hashtable.h"
 #include "inline/game.h"
-#include "interface/command_arithmetic.h"
 #include "interface/commands.h"
 #include "interface/input_handlers.h"
 #include "interface/line_text.h"
@@ -33,14 +35,37 @@ const char *const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR 
 constexpr int DEFAULT_MOVE_TIME = 5000;
 constexpr int DEFAULT_DEPTH = 60;
 
-bool contains(const char *line, const char *word) { return std::strstr(line, word) != nullptr; }
+// Clock values are held within what the clock's int arithmetic can take
+// (about three days on a clock, eighteen hours of increment), so that a
+// hostile or mistaken number cannot wrap into nonsense. A clock below zero
+// (a GUI that lets the engine overstep) means "move at once".
+constexpr int MAX_CLOCK_MSEC = 1 << 28;
+constexpr int MAX_INCREMENT_MSEC = 1 << 26;
 
-// The number after a "go" parameter and one separator; false when the
-// parameter is absent or has no number.
+int clock_msec(int value) { return std::clamp(value, -MAX_CLOCK_MSEC, MAX_CLOCK_MSEC); }
+int increment_msec(int value) { return std::clamp(value, 0, MAX_INCREMENT_MSEC); }
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The word as a word of the line: "mate" is not found in "checkmate".
+const char *find_word(const char *line, const char *word)
+{
+  const size_t length = std::strlen(word);
+  for (const char *p = std::strstr(line, word); p; p = std::strstr(p + 1, word)) {
+    const bool starts = p == line || is_blank(p[-1]);
+    if (starts && (p[length] == '\0' || is_blank(p[length]))) return p;
+  }
+  return nullptr;
+}
+
+bool has_word(const char *line, const char *word) { return find_word(line, word) != nullptr; }
+
+// The number after a "go" parameter; false when the parameter is absent or
+// has no number.
 bool go_parameter(const char *line, const char *name, int *value)
 {
-  const char *word = std::strstr(line, name);
-  return word && read_int(text_from_character(word, std::strlen(name) + 2), value);
+  const char *word = find_word(line, name);
+  return word && read_int(word + std::strlen(name), value);
 }
 
 // A mate in n moves is 2n - 1 half-moves deep, and the depth limit counts
@@ -58,6 +83,23 @@ void list_legal_moves_on_stderr(const gamestate_t *game)
   char text[16];
   for (int n = 0; n < moves.num_moves; n++) std::fprintf(stderr, "%s ", move_string(moves.move[n], text));
   std::fprintf(stderr, "\n");
+}
+
+// The moves after "searchmoves", up to the first word that is no legal move.
+int read_searchmoves(const gamestate_t *game, const char *line, move_t *moves)
+{
+  const char *word = find_word(line, "searchmoves");
+  if (!word) return 0;
+  int count = 0;
+  const char *p = skip_blanks(word + std::strlen("searchmoves"));
+  while (*p && count < MAX_MOVES) {
+    const size_t length = std::strcspn(p, " \t");
+    const move_t move = read_move_text(game, p, length, COORDINATES_ONLY);
+    if (!move) break;
+    moves[count++] = move;
+    p = skip_blanks(p + length);
+  }
+  return count;
 }
 
 // Blocks until a line (or the end of input) can be read; false when
@@ -95,26 +137,172 @@ void hold_answer_for_gui(gamestate_t *game, const go_command_t &go)
   }
 }
 
-// The number after "value" and one separator; false when there is none.
-bool read_option_number(const char *line, uint64_t *value)
+bool same_letters_ignoring_case(const std::string &a, const char *b)
 {
-  const char *word = std::strstr(line, "value");
-  return word && read_unsigned(text_from_character(word, 7), value);
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t n = 0; n < a.size(); n++)
+    if (std::tolower(static_cast<unsigned char>(a[n])) != std::tolower(static_cast<unsigned char>(b[n])))
+      return false;
+  return true;
+}
+
+// The options. A spin option's value reaches its setter held within the
+// option's limits; a check option's as 1 or 0; a string option's as text.
+enum option_type_t { OPTION_SPIN, OPTION_CHECK, OPTION_BUTTON, OPTION_STRING };
+
+struct option_value_t {
+  int number;
+  const char *text;
+};
+
+typedef void (*option_setter_t)(loop_state_t *loop, option_value_t value);
+
+struct uci_option_t {
+  const char *name;
+  option_type_t type;
+  int default_number, min, max;  // spin options
+  const char *default_text;      // check and string options
+  bool announced;                // false for an older name kept for old settings
+  option_setter_t set;           // null: accepted and ignored
+};
+
+// The megabytes of the table every game starts with.
+constexpr int DEFAULT_HASH_MEGABYTES = static_cast<int>(DEFAULT_HASH_SIZE * sizeof(hash_table_entry_t) >> 20);
+constexpr int MAX_HASH_MEGABYTES = 4096;
+
+// The size counts from now: the running game gets a table of the new size
+// at once (a GUI that never sends "ucinewgame" would otherwise never have
+// it), and every later game too.
+void set_hash(loop_state_t *loop, option_value_t value)
+{
+  loop->hash_size = hash_entries_for_option(value.number);
+  set_transposition_table_size(loop->game, loop->hash_size);
+  if (!loop->game->transposition_table)
+    log_xboard_output("info string No memory for a table of %d MB: the search runs without one\n", value.number);
+}
+
+void set_threads(loop_state_t *, option_value_t value)
+{
+  kill_threads();
+  init_threads(value.number);
+  if (show_board) std::printf("Started %d threads\n", get_number_of_threads());
+}
+
+void set_multipv(loop_state_t *loop, option_value_t value) { loop->multipv = value.number; }
+
+void clear_hash(loop_state_t *loop, option_value_t)
+{
+  gamestate_t *game = loop->game;
+  set_transposition_table_size(game, game->default_hash_size);
+}
+
+void set_log_file(loop_state_t *, option_value_t value)
+{
+  if (!*value.text || streq(value.text, "<empty>")) return;
+  if (log_file_is_open())
+    log_xboard_output("info string The log is open already\n");
+  else if (!open_log_file(value.text))
+    log_xboard_output("info string Cannot open the log file %s\n", value.text);
+}
+
+const uci_option_t uci_options[] = {
+  {"Hash", OPTION_SPIN, DEFAULT_HASH_MEGABYTES, 1, MAX_HASH_MEGABYTES, nullptr, true, set_hash},
+  {"Threads", OPTION_SPIN, 1, 1, MAX_THREADS, nullptr, true, set_threads},
+  {"Cores", OPTION_SPIN, 1, 1, MAX_THREADS, nullptr, false, set_threads},
+  {"Ponder", OPTION_CHECK, 0, 0, 0, "true", true, nullptr},
+  {"MultiPV", OPTION_SPIN, 1, 1, MAX_LINES, nullptr, true, set_multipv},
+  {"Clear Hash", OPTION_BUTTON, 0, 0, 0, nullptr, true, clear_hash},
+  {"Log File", OPTION_STRING, 0, 0, 0, "<empty>", true, set_log_file},
+};
+
+void announce_option(const uci_option_t &option)
+{
+  switch (option.type) {
+    case OPTION_SPIN:
+      log_xboard_output("option name %s type spin default %d min %d max %d\n", option.name, option.default_number,
+                        option.min, option.max);
+      break;
+    case OPTION_CHECK:
+      log_xboard_output("option name %s type check default %s\n", option.name, option.default_text);
+      break;
+    case OPTION_BUTTON: log_xboard_output("option name %s type button\n", option.name); break;
+    case OPTION_STRING:
+      log_xboard_output("option name %s type string default %s\n", option.name, option.default_text);
+      break;
+  }
+}
+
+// The value of a setoption line for the option; false when it has none
+// that the option can take (a line without "value" changes nothing).
+bool option_value(const uci_option_t &option, const setoption_t &line, option_value_t *value)
+{
+  value->number = 0;
+  value->text = line.value.c_str();
+  switch (option.type) {
+    case OPTION_BUTTON: return true;
+    case OPTION_STRING: return line.has_value;
+    case OPTION_CHECK:
+      value->number = same_letters_ignoring_case(line.value, "true");
+      return line.has_value && (value->number || same_letters_ignoring_case(line.value, "false"));
+    case OPTION_SPIN:
+      if (!line.has_value || !read_int(value->text, &value->number)) return false;
+      value->number = std::clamp(value->number, option.min, option.max);
+      return true;
+  }
+  return false;
+}
+
+// A position the GUI sent that cannot be played: "go" answers "bestmove
+// 0000" until the next position is set up, rather than search whatever
+// the game held before.
+void refuse_position(loop_state_t *loop, const std::string &reason)
+{
+  loop->position_refused = true;
+  log_xboard_output("info string %s\n", reason.c_str());
 }
 
 }  // namespace
+
+size_t hash_entries_for_option(int megabytes)
+{
+  megabytes = std::clamp(megabytes, 1, MAX_HASH_MEGABYTES);
+  return (static_cast<size_t>(megabytes) << 20) / sizeof(hash_table_entry_t);
+}
+
+bool read_setoption(const char *line, setoption_t *option)
+{
+  const char *name = find_word(line, "name");
+  if (!name) return false;
+  const char *value = find_word(name + 4, "value");
+  option->name.clear();
+  const char *end = value ? value : name + std::strlen(name);
+  for (const char *p = skip_blanks(name + 4); p < end;) {
+    const size_t length = std::min(std::strcspn(p, " \t"), static_cast<size_t>(end - p));
+    if (!option->name.empty()) option->name += ' ';
+    option->name.append(p, length);
+    p = skip_blanks(p + length);
+  }
+  option->has_value = value != nullptr;
+  option->value = value ? skip_blanks(value + 5) : "";
+  while (!option->value.empty() && std::isspace(static_cast<unsigned char>(option->value.back())))
+    option->value.pop_back();
+  return !option->name.empty();
+}
 
 void handle_uci(loop_state_t *loop, const char *)
 {
   prompt = show_board = san = false;
   set_xboard_output_function(nullptr);
   set_uci_output_function(log_xboard_output);
+  // The game already running speaks UCI too: a GUI may send "ucinewgame"
+  // only between games, or never.
+  loop->game->xboard_output = nullptr;
+  loop->game->uci_output = log_xboard_output;
   log_xboard_output("\n");
   log_xboard_output("id name %s %s %s\n", PROGRAM_NAME, PROGRAM_VERSION, PROGRAM_ARCH);
   log_xboard_output("id author Quarvel\n");
-  log_xboard_output("option name Hash type spin default 48 min 1 max 4096\n");
-  log_xboard_output("option name Cores type spin default 1 min 1 max %d\n", MAX_THREADS);
-  log_xboard_output("option name Ponder type check default true\n");
+  for (const uci_option_t &option : uci_options)
+    if (option.announced) announce_option(option);
   log_xboard_output("uciok\n");
   loop->in_play = false;
   loop->uci_mode = true;
@@ -124,25 +312,27 @@ void handle_uci_off(loop_state_t *loop, const char *)
 {
   set_xboard_output_function(log_xboard_output);
   set_uci_output_function(nullptr);
+  loop->game->xboard_output = log_xboard_output;
+  loop->game->uci_output = nullptr;
   loop->uci_mode = false;
 }
 
 void handle_isready(loop_state_t *, const char *) { log_xboard_output("readyok\n"); }
 
-void handle_setoption_hash(loop_state_t *loop, const char *line)
+void handle_setoption(loop_state_t *loop, const char *line)
 {
-  // The running game keeps its table; the next one gets the new size.
-  uint64_t megabytes;
-  if (read_option_number(line, &megabytes)) loop->hash_size = hash_entries_for_megabytes(megabytes);
-}
-
-void handle_setoption_cores(loop_state_t *, const char *line)
-{
-  uint64_t cores;
-  if (!read_option_number(line, &cores)) return;
-  kill_threads();
-  if (cores > 0) init_threads(cores > MAX_THREADS ? MAX_THREADS : static_cast<int>(cores));
-  if (show_board) std::printf("Started %d threads\n", get_number_of_threads());
+  setoption_t request;
+  if (!read_setoption(line, &request)) {
+    log_xboard_output("info string No option named in: %s\n", line);
+    return;
+  }
+  for (const uci_option_t &option : uci_options) {
+    if (!same_letters_ignoring_case(request.name, option.name)) continue;
+    option_value_t value;
+    if (option.set && option_value(option, request, &value)) option.set(loop, value);
+    return;
+  }
+  log_xboard_output("info string Unknown option: %s\n", request.name.c_str());
 }
 
 void handle_ucinewgame(loop_state_t *loop, const char *)
@@ -152,18 +342,19 @@ void handle_ucinewgame(loop_state_t *loop, const char *)
   loop->game = game;
   set_transposition_table_size(game, loop->hash_size);
   start_new_game(game);
+  loop->position_refused = false;
   num_games++;
   log_game_start(num_games);
 }
 
-void replay_game(gamestate_t *game, const char *moves)
+const char *replay_game(gamestate_t *game, const char *moves)
 {
   while (game->moves_played) takeback_no_check(game);
-  if (!moves) return;
+  if (!moves) return nullptr;
   const char *p = moves;
   for (;;) {
     p = skip_blanks(p);
-    if (!*p) return;
+    if (!*p) return nullptr;
     // Each move is a word of its own, in coordinates only. Only legal
     // moves are played: a move that left the mover's king in check would
     // give the opponent a king to take.
@@ -171,7 +362,7 @@ void replay_game(gamestate_t *game, const char *moves)
     const move_t move = read_move_text(game, p, length, COORDINATES_ONLY);
     if (!move) {
       list_legal_moves_on_stderr(game);
-      return;
+      return p;
     }
     p += length;
     make_room_for_move(game);
@@ -181,28 +372,40 @@ void replay_game(gamestate_t *game, const char *moves)
 
 go_command_t apply_go_parameters(loop_state_t *loop, gamestate_t *game, const char *line)
 {
-  go_command_t go = {DEFAULT_DEPTH, contains(line, "infinite"), contains(line, "ponder")};
+  go_command_t go = {};
+  go.depth = DEFAULT_DEPTH;
+  go.infinite = has_word(line, "infinite");
+  go.ponder = has_word(line, "ponder");
   set_time_per_move(game, DEFAULT_MOVE_TIME);
   game->movestogo = 0;
   game->time_inc[0] = game->time_inc[1] = 0;
 
+  // A node count is a limit of its own: only a clock that the line gives
+  // puts a time limit beside it.
+  uint64_t nodes;
+  const char *word = find_word(line, "nodes");
+  if (word && read_unsigned(word + std::strlen("nodes"), &nodes)) {
+    go.nodes = std::max<uint64_t>(nodes, 1);
+    set_infinite_time(game);
+  }
+
   int value;
   if (go_parameter(line, "movetime", &value)) {
-    loop->time_per_move = value;
-    set_time_per_move(game, value);
+    loop->time_per_move = clock_msec(value);
+    set_time_per_move(game, clock_msec(value));
   }
-  if (go_parameter(line, "movestogo", &value)) game->movestogo = value;
+  if (go_parameter(line, "movestogo", &value)) game->movestogo = std::max(value, 0);
   if (go.infinite) set_infinite_time(game);
   if (go_parameter(line, "wtime", &value)) {
-    game->time_left[0] = value;
+    game->time_left[0] = clock_msec(value);
     set_time_for_game(game);
   }
   if (go_parameter(line, "btime", &value)) {
-    game->time_left[1] = value;
+    game->time_left[1] = clock_msec(value);
     set_time_for_game(game);
   }
-  if (go_parameter(line, "winc", &value)) game->time_inc[0] = value;
-  if (go_parameter(line, "binc", &value)) game->time_inc[1] = value;
+  if (go_parameter(line, "winc", &value)) game->time_inc[0] = increment_msec(value);
+  if (go_parameter(line, "binc", &value)) game->time_inc[1] = increment_msec(value);
   if (go_parameter(line, "mate", &value)) {
     go.depth = plies_for_mate_in(value);
     set_infinite_time(game);
@@ -214,6 +417,7 @@ go_command_t apply_go_parameters(loop_state_t *loop, gamestate_t *game, const ch
   // Pondering runs without a limit until "ponderhit" puts the clock of
   // this line in force.
   if (go.ponder) set_infinite_time(game);
+  go.num_searchmoves = read_searchmoves(game, line, go.searchmoves);
   return go;
 }
 
@@ -235,8 +439,7 @@ char *bestmove_text(const gamestate_t *game, bool played, char *buffer)
 void handle_position(loop_state_t *loop, const char *line)
 {
   const char *blank = std::strchr(line, ' ');
-  if (!blank) return;
-  const char *text = skip_blanks(blank);
+  const char *text = blank ? skip_blanks(blank) : "";
   const char *moves = std::strstr(text, "moves");
   const char *move_text = moves ? text_from_character(moves, 7) : nullptr;
   gamestate_t *game = loop->game;
@@ -248,14 +451,19 @@ void handle_position(loop_state_t *loop, const char *line)
     const char *start = text_from_character(text, 5);
     const std::string fen(start, moves && moves > start ? static_cast<size_t>(moves - start) : std::strlen(start));
     if (const char *fault = find_fen_position_fault(fen.c_str())) {
-      log_xboard_output("info string Illegal position: %s\n", fault);
+      refuse_position(loop, std::string("Illegal position: ") + fault);
       return;
     }
     setup_fen_position(game, fen.c_str());
   } else {
+    refuse_position(loop, std::string("No position in: ") + line);
     return;
   }
-  replay_game(game, move_text);
+  if (const char *refused = replay_game(game, move_text)) {
+    refuse_position(loop, "Illegal move: " + std::string(refused, std::strcspn(refused, " \t")));
+    return;
+  }
+  loop->position_refused = false;
 }
 
 void handle_uci_go(loop_state_t *loop, const char *line)
@@ -263,7 +471,17 @@ void handle_uci_go(loop_state_t *loop, const char *line)
   gamestate_t *game = loop->game;
   const go_command_t go = apply_go_parameters(loop, game, line);
   game->check_keyboard = uci_keyboard_input_on_move;
-  const bool played = computer_play(game, go.depth);
+  // The node limit belongs to this search alone.
+  const size_t max_nodes = game->max_nodes;
+  game->max_nodes = static_cast<size_t>(go.nodes);
+  root_request_t request;
+  request.lines = std::max(loop->multipv, 1);
+  if (go.num_searchmoves) {
+    request.moves = go.searchmoves;
+    request.num_moves = go.num_searchmoves;
+  }
+  const bool played = !loop->position_refused && computer_play(game, go.depth, request);
+  game->max_nodes = max_nodes;
   hold_answer_for_gui(game, go);
   char answer[32];
   std::fputs(bestmove_text(game, played, answer), stdout);

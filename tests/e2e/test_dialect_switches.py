@@ -91,9 +91,12 @@ def test_uci_identification_and_commands(engine):
         e.send("uci")
         check_equal(e.read_until("uciok\n"),
                     "\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
-                    "option name Hash type spin default 48 min 1 max 4096\n"
-                    "option name Cores type spin default 1 min 1 max 16\n"
-                    "option name Ponder type check default true\nuciok\n", "identification")
+                    "option name Hash type spin default 16 min 1 max 4096\n"
+                    "option name Threads type spin default 1 min 1 max 16\n"
+                    "option name Ponder type check default true\n"
+                    "option name MultiPV type spin default 1 min 1 max 32\n"
+                    "option name Clear Hash type button\n"
+                    "option name Log File type string default <empty>\nuciok\n", "identification")
         for line in ("debug on", "setoption name Hash value 64", "setoption name Ponder value true",
                      "setoption name Cores value 1", "ucinewgame", "stop", "ponderhit"):
             e.send(line)

@@ -10,9 +10,12 @@ from harness import Engine, check, check_equal, run_tests
 from uci_match import Referee
 
 IDENTIFICATION = ("\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
-                  "option name Hash type spin default 48 min 1 max 4096\n"
-                  "option name Cores type spin default 1 min 1 max 16\n"
-                  "option name Ponder type check default true\nuciok\n")
+                  "option name Hash type spin default 16 min 1 max 4096\n"
+                  "option name Threads type spin default 1 min 1 max 16\n"
+                  "option name Ponder type check default true\n"
+                  "option name MultiPV type spin default 1 min 1 max 32\n"
+                  "option name Clear Hash type button\n"
+                  "option name Log File type string default <empty>\nuciok\n")
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 
 
@@ -55,6 +58,7 @@ def test_uci_on_identifies_in_order_and_hides_the_console(engine):
 def test_isready_between_commands_and_silent_set_up(engine):
     with uci(engine) as e:
         for line in ("debug on", "setoption name Hash value 1", "setoption name Cores value 1",
+                     "setoption name Threads value 1", "setoption name MultiPV value 2", "setoption name Clear Hash",
                      "setoption name Ponder value false", "setoption name Hash", "ucinewgame",
                      "position startpos", "position startpos moves e2e4 e7e5", "stop", "ponderhit",
                      "position fen " + START, "debug off"):
@@ -105,8 +109,10 @@ def test_unmatched_move_ends_the_replay_and_lists_the_moves(engine):
     # e1e3 is no move; the king walking into the rook's file would be left
     # in check; both end the replay with the moves before them played.
     e.send("position startpos moves e2e4 e7e5 e1e3 g1f3")
+    check_equal(e.read_line(), "info string Illegal move: e1e3", "the refusal")
     check_equal(fen_of(e), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "after e4 e5")
     e.send("position fen 4k3/8/8/8/8/8/5r2/4K3 w - - 0 1 moves e1f1")
+    check_equal(e.read_line(), "info string Illegal move: e1f1", "the refusal")
     check_equal(fen_of(e), "4k3/8/8/8/8/8/5r2/4K3 w - - 0 1", "the king is not left in check")
     check_equal(e.quit(), 0, "exit status")
     lines = e.stderr_text.splitlines()
@@ -168,23 +174,22 @@ def test_positions_drawn_by_rule_are_played_on(engine):
                 check(move in legal, "%s, %s: a legal move, not %s" % (what, go, move))
 
 
-def test_info_lines_follow_ucinewgame(engine):
+def test_info_lines_from_uci_on(engine):
     info = re.compile(r"info depth 1 score cp -?\d+ nodes \d+ time \d+ hashfull \d+\n"
                       r"(?:info currmove [a-h][1-8][a-h][1-8]\n)+"
                       r"(?:info nps \d+\n"
                       r"info depth (\d+) score cp -?\d+ nodes \d+ time \d+ hashfull \d+ pv (?:[a-h][1-8][a-h][1-8][nbrq]? )+\n"
                       r"(?:info currmove [a-h][1-8][a-h][1-8]\n)*)+"
                       r"bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]\n")
-    # The game that was running when "uci" came keeps the XBoard thinking
-    # lines; the games made by "ucinewgame" have the UCI ones.
+    # The game that was running when "uci" came speaks UCI at once, as do
+    # the games made by "ucinewgame".
     with uci(engine, newgame=False) as e:
-        text = search(e, "position startpos", "go depth 4")
-        check("info" not in text, "no info lines before ucinewgame:\n" + text)
-        check(re.search(r"^  4 +-?\d+ +\d+ +\d+ 1\. ", text, re.M) is not None, "XBoard lines:\n" + text)
-        e.send("ucinewgame")
-        text = search(e, "position startpos", "go depth 4")
-        check(re.fullmatch(info, text) is not None, "info lines after ucinewgame:\n" + text)
-        check_equal(re.findall(r"info depth (\d+)", text), ["1", "2", "3", "4"], "one line per iteration")
+        for newgame in (False, True):
+            if newgame:
+                e.send("ucinewgame")
+            text = search(e, "position startpos", "go depth 4")
+            check(re.fullmatch(info, text) is not None, "info lines (ucinewgame: %s):\n%s" % (newgame, text))
+            check_equal(re.findall(r"info depth (\d+)", text), ["1", "2", "3", "4"], "one line per iteration")
 
 
 def test_cores_option_and_a_search_with_them(engine):

@@ -26,8 +26,8 @@ command_handler_t handler_of(const loop_state_t &loop, const char *line)
 
 TEST(InterfaceDispatch, TableHasEveryEntryEndingWithTheMove)
 {
-  ASSERT_EQ(command_table_size(), 71);
-  EXPECT_EQ(command_table()[70].handler, handle_move);
+  ASSERT_EQ(command_table_size(), 69);
+  EXPECT_EQ(command_table()[68].handler, handle_move);
   EXPECT_EQ(command_table()[0].handler, handle_xboard);
 }
 
@@ -110,8 +110,10 @@ TEST(InterfaceDispatch, UciEntriesOnlyInUciMode)
   EXPECT_EQ(handler_of(loop, "isready"), handle_isready);
   EXPECT_EQ(handler_of(loop, "go depth 6"), handle_uci_go);
   EXPECT_EQ(handler_of(loop, "position startpos moves e2e4"), handle_position);
-  EXPECT_EQ(handler_of(loop, "setoption name Hash value 64"), handle_setoption_hash);
-  EXPECT_EQ(handler_of(loop, "setoption name Ponder value true"), handle_ignored);
+  // Every option, known or not, goes to the one option entry.
+  EXPECT_EQ(handler_of(loop, "setoption name Hash value 64"), handle_setoption);
+  EXPECT_EQ(handler_of(loop, "setoption name Threads value 2"), handle_setoption);
+  EXPECT_EQ(handler_of(loop, "setoption name Style value Risky"), handle_setoption);
   EXPECT_EQ(handler_of(loop, "stop"), handle_ignored);
 }
 

@@ -5,10 +5,13 @@
 
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "computer/computer.h"
 #include "game.h"
 #include "hash/hashtable.h"
 #include "inline/game.h"
@@ -192,6 +195,74 @@ TEST_F(Uci, GoParametersSetTheClockInAFixedOrder)
   }
 }
 
+TEST_F(Uci, GoNodesAndNumbersOutOfRange)
+{
+  gamestate_t *game = loop.game;
+  game->root_moves_played = 0;
+  game->running_clock = 0;
+  struct {
+    const char *line;
+    uint64_t nodes;
+    bool (*clock)(const gamestate_t *);
+  } cases[] = {
+    // A node count alone has no time limit beside it; a clock in the line does.
+    {"go nodes 5000", 5000, nullptr},
+    {"go nodes 5000 movetime 300", 5000, check_time_per_move_clock},
+    {"go wtime 1000 nodes 5000", 5000, check_time_for_game},
+    {"go nodes 0", 1, nullptr},
+    {"go nodes 99999999999999999999999", UINT64_MAX, nullptr},
+    {"go nodes -5", 0, check_time_per_move_clock},
+    {"go nodes", 0, check_time_per_move_clock},
+  };
+  for (const auto &c : cases) {
+    go_command_t go = apply_go_parameters(&loop, game, c.line);
+    EXPECT_EQ(go.nodes, c.nodes) << c.line;
+    EXPECT_EQ(game->check_clock, c.clock) << c.line;
+  }
+
+  // Clocks too large for the clock's arithmetic are held, so the budget
+  // stays large instead of wrapping below zero; negative ones mean "now".
+  apply_go_parameters(&loop, game, "go wtime 99999999999 btime 5 winc 99999999999 movestogo 1");
+  EXPECT_GT(get_game_time_for_move(game), 100000000);
+  apply_go_parameters(&loop, game, "go wtime -2147483648 btime 5 winc -2147483648");
+  EXPECT_EQ(game->time_inc[0], 0);
+  EXPECT_LE(get_game_time_for_move(game), 0);
+  EXPECT_GE(get_game_time_for_move(game), -(1 << 28));
+  apply_go_parameters(&loop, game, "go movestogo -3 wtime 1000");
+  EXPECT_EQ(game->movestogo, 0);
+  EXPECT_EQ(apply_go_parameters(&loop, game, "go depth 99999999999").depth, INT_MAX);
+}
+
+TEST_F(Uci, SearchmovesAreTheLegalMovesThatFollowTheWord)
+{
+  struct {
+    const char *line;
+    const char *moves;
+  } cases[] = {
+    {"go infinite searchmoves e2e4 d2d4", "e2e4 d2d4"},
+    {"go searchmoves g1f3 depth 3", "g1f3"},
+    {"go  searchmoves  a2a3\tb2b4  ", "a2a3 b2b4"},
+    // The list ends at the first word that is no legal move.
+    {"go searchmoves e2e5 e2e4", ""},
+    {"go searchmoves", ""},
+    {"go depth 3", ""},
+  };
+  for (const auto &c : cases) {
+    go_command_t go = apply_go_parameters(&loop, loop.game, c.line);
+    std::string moves;
+    char text[8];
+    for (int n = 0; n < go.num_searchmoves; n++) {
+      if (n) moves += ' ';
+      moves += coordinate_move_string(go.searchmoves[n], text);
+    }
+    EXPECT_EQ(moves, c.moves) << c.line;
+  }
+  setup_fen_position(loop.game, PROMOTIONS);
+  go_command_t go = apply_go_parameters(&loop, loop.game, "go searchmoves b7b8r b7b8 h5h4");
+  ASSERT_EQ(go.num_searchmoves, 1);
+  EXPECT_EQ(is_promotion_move(go.searchmoves[0]), ROOK);
+}
+
 TEST_F(Uci, GoLinesStartFromTheirOwnDefaults)
 {
   gamestate_t *game = loop.game;
@@ -235,49 +306,160 @@ TEST_F(Uci, BestmoveNamesThePlayedMoveAndTheExpectedReply)
   EXPECT_STREQ(bestmove_text(game, true, text), "bestmove b7b8q ponder g2g1r\n");
 }
 
-TEST_F(Uci, HashOptionSizesTheNextGame)
+// What the handler printed.
+template <typename F>
+std::string output_of(F f)
 {
-  handle_setoption_hash(&loop, "setoption name Hash value 64");
-  EXPECT_EQ(loop.hash_size, 3866624u);
-  EXPECT_EQ(loop.game->transposition_table->number_of_elements, 1024u);
-  handle_setoption_hash(&loop, "setoption name Hash");  // no value: nothing
-  handle_setoption_hash(&loop, "setoption name Hash value x");
-  EXPECT_EQ(loop.hash_size, 3866624u);
   testing::internal::CaptureStdout();
-  handle_ucinewgame(&loop, "ucinewgame");
-  testing::internal::GetCapturedStdout();
+  f();
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(UciOptions, SetoptionLinesAreReadAsNameAndValue)
+{
+  struct {
+    const char *line, *name, *value;
+    bool has_value;
+  } cases[] = {
+    {"setoption name Hash value 64", "Hash", "64", true},
+    {"setoption name Clear Hash", "Clear Hash", "", false},
+    {"setoption  name \t Log   File  value  /tmp/a b.log  ", "Log File", "/tmp/a b.log", true},
+    {"setoption name MultiPV value", "MultiPV", "", true},
+    // "value" inside a word is part of the name.
+    {"setoption name Drawvalue value 3", "Drawvalue", "3", true},
+  };
+  for (const auto &c : cases) {
+    setoption_t option;
+    ASSERT_TRUE(read_setoption(c.line, &option)) << c.line;
+    EXPECT_EQ(option.name, c.name) << c.line;
+    EXPECT_EQ(option.value, c.value) << c.line;
+    EXPECT_EQ(option.has_value, c.has_value) << c.line;
+  }
+  setoption_t option;
+  EXPECT_FALSE(read_setoption("setoption name", &option));
+  EXPECT_FALSE(read_setoption("setoption value 3", &option));
+}
+
+TEST(UciOptions, HashMegabytesAreTheTableSize)
+{
+  // 16 bytes an entry; the table is then rounded down to a power of two.
+  EXPECT_EQ(hash_entries_for_option(16), DEFAULT_HASH_SIZE);
+  EXPECT_EQ(hash_entries_for_option(1024), 67108864u);
+  EXPECT_EQ(hash_entries_for_option(0), 65536u);
+  EXPECT_EQ(hash_entries_for_option(-5), 65536u);
+  EXPECT_EQ(hash_entries_for_option(1 << 30), 268435456u);
+}
+
+TEST_F(Uci, HashOptionSizesTheRunningGameAndTheNextOnes)
+{
+  EXPECT_EQ(output_of([&] { handle_setoption(&loop, "setoption name Hash value 64"); }), "");
+  EXPECT_EQ(loop.hash_size, 4194304u);
+  EXPECT_EQ(loop.game->transposition_table->number_of_elements, 4194304u);
+  // 48 MB hold a table of 32.
+  handle_setoption(&loop, "setoption name hash value 48");
   EXPECT_EQ(loop.game->transposition_table->number_of_elements, 2097152u);
+  handle_setoption(&loop, "setoption name Hash value 4");
+  handle_setoption(&loop, "setoption name Hash");  // no value: nothing
+  handle_setoption(&loop, "setoption name Hash value x");
+  EXPECT_EQ(loop.hash_size, 262144u);
+  output_of([&] { handle_ucinewgame(&loop, "ucinewgame"); });
+  EXPECT_EQ(loop.game->transposition_table->number_of_elements, 262144u);
   EXPECT_EQ(loop.game->book, nullptr);
   EXPECT_EQ(fen_of(loop.game), START);
+}
+
+TEST_F(Uci, ClearHashEmptiesTheTable)
+{
+  const uint64_t KEY = 0x9e3779b97f4a7c15ull;
+  hash_table_t *table = loop.game->transposition_table;
+  ASSERT_NE(table, nullptr);
+  store_table_entry(table, KEY, 3, 10, HASH_TYPE_EXACT, 0);
+  int depth, score;
+  unsigned flags;
+  move_t move;
+  ASSERT_TRUE(retrieve_table(table, KEY, &depth, &score, &flags, &move));
+  handle_setoption(&loop, "setoption name Clear Hash");
+  EXPECT_FALSE(retrieve_table(loop.game->transposition_table, KEY, &depth, &score, &flags, &move));
+  EXPECT_EQ(loop.game->transposition_table->number_of_elements, 1024u);
+}
+
+TEST_F(Uci, OptionValuesAreHeldWithinTheirLimits)
+{
+  struct {
+    const char *line;
+    int multipv;
+  } cases[] = {
+    {"setoption name MultiPV value 4", 4}, {"setoption name multipv value 0", 1},
+    {"setoption name MultiPV value 999999999999", MAX_LINES}, {"setoption name MultiPV value -3", 1},
+    {"setoption name MultiPV", 1},  // no value: unchanged
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(output_of([&] { handle_setoption(&loop, c.line); }), "") << c.line;
+    EXPECT_EQ(loop.multipv, c.multipv) << c.line;
+  }
+}
+
+TEST_F(Uci, UnknownOptionsAreAnsweredWithAnInfoString)
+{
+  EXPECT_EQ(output_of([&] { handle_setoption(&loop, "setoption name Style value Risky"); }),
+            "info string Unknown option: Style\n");
+  EXPECT_EQ(output_of([&] { handle_setoption(&loop, "setoption name  UCI_Elo  value 1500"); }),
+            "info string Unknown option: UCI_Elo\n");
+  EXPECT_EQ(output_of([&] { handle_setoption(&loop, "setoption"); }), "info string No option named in: setoption\n");
+  EXPECT_EQ(output_of([&] { handle_setoption(&loop, "setoption name Ponder value false"); }), "");
 }
 
 TEST_F(Uci, PositionLines)
 {
   struct {
     const char *line, *fen;
+    bool refused;
   } cases[] = {
-    {"position startpos moves e2e4 e7e5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
-    {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1 moves e1g1", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1"},
+    {"position startpos moves e2e4 e7e5", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", false},
+    {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 1 moves e1g1", "4k3/8/8/8/8/8/8/5RK1 b - - 1 1", false},
     // A FEN without its last fields: the moves are not read as one of them.
-    {"position fen 4k3/8/8/8/8/8/4P3/4K3 w moves e2e4", "4k3/8/8/8/4P3/8/8/4K3 b - - 0 1"},
-    {"position   startpos", START},
-    // Unplayable positions and lines without a position keep the game.
-    {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", START},
-    {"position fen 4k3/8/8/8/8/8/8/4K2r b - - 0 1", START},
-    {"position", START},
-    {"position e2e4", START},
+    {"position fen 4k3/8/8/8/8/8/4P3/4K3 w moves e2e4", "4k3/8/8/8/4P3/8/8/4K3 b - - 0 1", false},
+    {"position   startpos", START, false},
+    // Unplayable positions and lines without a position keep the game, and
+    // are refused.
+    {"position fen 8/8/8/8/8/8/8/8 w - - 0 1", START, true},
+    {"position fen 4k3/8/8/8/8/8/8/4K2r b - - 0 1", START, true},
+    {"position", START, true},
+    {"position e2e4", START, true},
+    // A move that cannot be played refuses the whole position.
+    {"position startpos moves e2e4 e2e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", true},
   };
   for (const auto &c : cases) {
     setup_fen_position(loop.game, START);
-    testing::internal::CaptureStdout();
-    handle_position(&loop, c.line);
-    testing::internal::GetCapturedStdout();
+    loop.position_refused = !c.refused;
+    testing::internal::CaptureStderr();
+    const std::string output = output_of([&] { handle_position(&loop, c.line); });
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(fen_of(loop.game), c.fen) << c.line;
+    EXPECT_EQ(loop.position_refused, c.refused) << c.line;
+    EXPECT_EQ(output.starts_with("info string "), c.refused) << c.line << ": " << output;
   }
   setup_fen_position(loop.game, START);
-  testing::internal::CaptureStdout();
-  handle_position(&loop, "position fen 8/8/8/8/8/8/8/8 w - - 0 1");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "info string Illegal position: White has no king\n");
+  EXPECT_EQ(output_of([&] { handle_position(&loop, "position fen 8/8/8/8/8/8/8/8 w - - 0 1"); }),
+            "info string Illegal position: White has no king\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(output_of([&] { handle_position(&loop, "position startpos moves e2e4 e7e5 e1e3 g1f3"); }),
+            "info string Illegal move: e1e3\n");
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(Uci, ARefusedPositionIsNotSearched)
+{
+  testing::internal::CaptureStderr();
+  output_of([&] { handle_position(&loop, "position startpos moves e2e4 e7e5 e1e3"); });
+  testing::internal::GetCapturedStderr();
+  const size_t played = loop.game->moves_played;
+  EXPECT_EQ(output_of([&] { handle_uci_go(&loop, "go depth 2"); }), "bestmove 0000\n");
+  EXPECT_EQ(loop.game->moves_played, played);
+  // The next good position is searched again.
+  output_of([&] { handle_position(&loop, "position startpos moves e2e4"); });
+  EXPECT_TRUE(output_of([&] { handle_uci_go(&loop, "go depth 2"); }).starts_with("bestmove "));
+  EXPECT_EQ(loop.game->moves_played, 2u);
 }
 
 namespace {
