@@ -99,8 +99,11 @@ def test_promotion_letter_or_its_absence(engine):
     with uci(engine) as e:
         for moves, rank in cases:
             e.send("position fen %s moves %s" % (start, moves))
+            if rank == "8":
+                check_equal(e.read_line(), "info string Illegal move: " + moves.split()[0], moves)
             check_equal(fen_of(e).split("/")[0], rank, moves)
         e.send("position fen %s moves b7b8 h5h4" % start)
+        e.read_line()
         check_equal(fen_of(e), start, "nothing played after the bare promotion")
 
 
