@@ -342,7 +342,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
 
   copy_game_history(game);
   wake_all_threads();
-  print_uci_first_line(game, root.score[best_move]);
+  print_uci_first_line(game, root.movelist.move[best_move], root.score[best_move]);
 
   const bool root_in_check = game->board->in_check;
   const int last_depth = std::min(max_depth, MAX_ITERATIONS);
@@ -353,6 +353,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   const int wanted = std::clamp(request.lines, 1, MAX_LINES);
   best_lines_t best_lines;
   int mate_depth = 0;
+  int shown_best_move = best_move;
   for (int depth = 1; depth < last_depth; depth++) {
     int best_score = root.score[best_move];
     scale_history(game);
@@ -409,7 +410,17 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
         best_score = root.score[best_move];
       }
     }
-    if (abort_search) break;
+    if (abort_search) {
+      // Stopped inside an iteration in which another move took the lead:
+      // the interface is shown the line of the move that will be played.
+      if (best_move != shown_best_move) {
+        if (wanted == 1)
+          print_uci_iteration(game, depth + 1, root.score[best_move], get_timer() - start_time);
+        else
+          print_uci_lines(game, depth + 1, best_lines, root, get_timer() - start_time);
+      }
+      break;
+    }
 
     if (wanted == 1)
       order_by_node_count(root, best_move);
@@ -422,6 +433,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     else
       print_uci_lines(game, depth + 1, best_lines, root, get_timer() - start_time);
     print_xboard_iteration(game, depth + 1, root.score[best_move], centiseconds_since(start_time));
+    shown_best_move = best_move;
 
     if (std::abs(best_score) > MATE_FOUND) {
       const int distance = MATE_SCORE - std::abs(best_score);

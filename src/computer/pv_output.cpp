@@ -126,14 +126,16 @@ void print_xboard_iteration(const gamestate_t *game, int iteration, int score, u
   line.send(game->xboard_output);
 }
 
-void print_uci_first_line(const gamestate_t *game, int score)
+void print_uci_first_line(const gamestate_t *game, move_t move, int score)
 {
   if (!game->uci_output) return;
   line_t line;
   line.add("info depth 1 ");
   add_uci_score(line, score);
-  line.add("nodes %llu time %u hashfull %d\n", static_cast<unsigned long long>(game->moves_searched),
+  line.add("nodes %llu time %u hashfull %d pv ", static_cast<unsigned long long>(game->moves_searched),
            static_cast<unsigned>(peek_timer(game)), table_fill(game->transposition_table));
+  add_coordinates(line, move);
+  line.add(" \n");
   line.send(game->uci_output);
 }
 

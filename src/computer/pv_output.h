@@ -26,8 +26,9 @@ void print_xboard_iteration(const gamestate_t *game, int iteration, int score, u
 
 // UCI lines give scores in centipawns, or a mate as "mate N" in moves,
 // negative when the side to move is mated.
-// UCI: the result of the initial scoring.
-void print_uci_first_line(const gamestate_t *game, int score);
+// UCI: the result of the initial scoring, with the move it puts first (a
+// search stopped this early has no other line to show).
+void print_uci_first_line(const gamestate_t *game, move_t move, int score);
 // UCI: the root move about to be searched.
 void print_uci_currmove(const gamestate_t *game, move_t move);
 // UCI: the node rate; microseconds since the search began.

@@ -197,3 +197,29 @@ TEST(ChosenRootMoves, AListWithoutALegalMoveLeavesEveryMove)
   const std::string played = played_move(game.get());
   EXPECT_TRUE(played == "a1a8" || played == "d1d8") << played;
 }
+
+TEST(StoppedSearch, TheLastLineShownStartsWithTheMovePlayed)
+{
+  // A node limit stops the search inside an iteration, now and then just
+  // after another move took the lead; the interface still sees its line.
+  for (const char *fen : {MIDDLE_GAME, "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQK2R w KQkq - 4 5"}) {
+    for (int lines : {1, 3}) {
+      for (size_t limit = 500; limit < 60000; limit = limit * 5 / 4) {
+        game_ptr game = new_game(fen);
+        game->uci_output = capture;
+        game->max_nodes = limit;
+        captured.clear();
+        root_request_t request;
+        request.lines = lines;
+        ASSERT_TRUE(computer_play(game.get(), 60, request));
+        // The line of the initial scoring stands until an iteration ends.
+        size_t pv = captured.rfind(lines == 1 ? " pv " : " multipv 1 ");
+        if (pv == std::string::npos) pv = captured.find("info depth 1 ");
+        ASSERT_NE(pv, std::string::npos) << captured;
+        const size_t first = captured.find(" pv ", pv) + 4;
+        EXPECT_EQ(captured.substr(first, 4), played_move(game.get())) << "limit " << limit << ", " << lines;
+      }
+    }
+  }
+  abort_search = false;
+}

@@ -405,12 +405,13 @@ TEST_F(OutputTest, UciLines)
   for (int n = 0; n < 100; n++) store_table_entry(g->transposition_table, n * 7919, 1, 0, HASH_TYPE_EXACT, 0);
 
   print_uci_currmove(g, e4);
-  print_uci_first_line(g, 17);
+  print_uci_first_line(g, e4, 17);
   print_uci_iteration(g, 4, -12, 1001);
   std::vector<std::string> lines = captured_lines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "info currmove e2e4");
-  EXPECT_TRUE(matches_with_number(lines[1], "info depth 1 score cp 17 nodes 5000 time ", " hashfull 1")) << lines[1];
+  EXPECT_TRUE(matches_with_number(lines[1], "info depth 1 score cp 17 nodes 5000 time ", " hashfull 1 pv e2e4 "))
+      << lines[1];
   EXPECT_EQ(lines[2], "info nps 5000000");
   EXPECT_TRUE(matches_with_number(lines[3], "info depth 4 score cp -12 nodes 5000 time ", " hashfull 1 pv e2e4 e7e5 "))
       << lines[3];
@@ -446,7 +447,7 @@ TEST_F(OutputTest, UciMateScoresCountMoves)
   for (const auto &c : cases) {
     captured.clear();
     print_uci_iteration(game.get(), 3, c.score, 1000);
-    print_uci_first_line(game.get(), c.score);
+    print_uci_first_line(game.get(), find_move(game.get(), "e4"), c.score);
     std::vector<std::string> lines = captured_lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[1].find(std::string("info depth 3 ") + c.text), std::string::npos) << lines[1];
