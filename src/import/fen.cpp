@@ -11,7 +11,8 @@
 
 namespace {
 
-const char *skip_blanks(const char *p)
+// The fields of a FEN are separated by spaces (a tab is no separator).
+const char *skip_spaces(const char *p)
 {
   while (*p == ' ') p++;
   return p;
@@ -120,7 +121,7 @@ void setup_fen_position(gamestate_t *game, const char *str)
   }
   board->init = get_occupied(board);
 
-  p = skip_blanks(p);
+  p = skip_spaces(p);
   game->side_to_move = WHITE;
   if (*p == 'b') {
     game->side_to_move = BLACK;
@@ -131,7 +132,7 @@ void setup_fen_position(gamestate_t *game, const char *str)
   // Castling rights: the king and rook squares of each right the text
   // gives and the pieces support are unmoved; no other king or rook, and
   // nothing else on those squares, counts as unmoved.
-  p = skip_blanks(p);
+  p = skip_spaces(p);
   const bitboard_t castling_squares = square_bitboards[A1] | square_bitboards[E1] | square_bitboards[H1] |
                                       square_bitboards[A8] | square_bitboards[E8] | square_bitboards[H8];
   board->init &= ~(board->bbp[ROOK] | board->bbp[KING] | castling_squares);
@@ -145,7 +146,7 @@ void setup_fen_position(gamestate_t *game, const char *str)
         board->init |= square_bitboards[right.king] | square_bitboards[right.rook];
   }
   if (*p) p++;
-  p = skip_blanks(p);
+  p = skip_spaces(p);
 
   board->ep_square = 0;
   if (std::isalpha(static_cast<unsigned char>(*p))) {
@@ -157,7 +158,7 @@ void setup_fen_position(gamestate_t *game, const char *str)
   }
   while (*p && *p != ' ') p++;
 
-  p = skip_blanks(p);
+  p = skip_spaces(p);
   game->fifty_counter[0] = 0;
   if (*p) {
     // The counter holds 0 to 127; a clock beyond that is as good as 127.
