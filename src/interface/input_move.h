@@ -6,7 +6,6 @@
 // Plays the move the text names, in any notation a person or an XBoard
 // interface uses (coordinates such as e2e4 or e7e8q, the engine's long form
 // such as Ng1-f3, or SAN such as Nf3, e8=Q or O-O; rules/move_text.h).
-// False, with nothing played, when the text is empty, there is no game,
-// the text names no legal move or more than one, or the game has no room
-// left for another move.
+// False, with nothing played, when the text is empty, there is no game, or
+// the text names no legal move or more than one.
 bool input_move(gamestate_t *game, const char *text);
