@@ -15,16 +15,24 @@
 
 struct gamestate_t;
 
-// ---- Tunable parameters (also the keys of "seteval") ----
-extern int PAWN_BASE, MINOR_BASE, ROOK_BASE, QUEEN_BASE;
-extern int EXCHANGE_BASE, MEXCHANGE_BASE, EVAL_BISHOP_PAIR;
-extern int ROOK_ADVANTAGE_BASE, MINOR_ADVANTAGE_BASE;
-extern int KNIGHT_VALUE_SCALE, ROOK_VALUE_SCALE;
-extern int RAZOR_MARGIN_UNIT;
-extern int FUTILITY1, FUTILITY2, FUTILITY3, FUTILITY4, FUTILITY5;
-extern int PAWN_COUNT_VALUE_ADJUST0, PAWN_COUNT_VALUE_ADJUST1, PAWN_COUNT_VALUE_ADJUST2,
-    PAWN_COUNT_VALUE_ADJUST3, PAWN_COUNT_VALUE_ADJUST4, PAWN_COUNT_VALUE_ADJUST5,
-    PAWN_COUNT_VALUE_ADJUST6, PAWN_COUNT_VALUE_ADJUST7, PAWN_COUNT_VALUE_ADJUST8;
+// ---- Tunable parameters (also the keys of "seteval"), see eval_parameters.h ----
+#include "eval_parameters.h"
+
+// One tunable: its name, where its value lives, its hand-set ("classic") and
+// tuned values, and the range of values it takes.
+struct evaluation_parameter_t {
+  const char *name;
+  int *value;
+  int classic, tuned;
+  int low, high;
+};
+
+// Every tunable, in the order of eval_parameters.h.
+extern const evaluation_parameter_t evaluation_parameters[];
+extern const size_t number_of_evaluation_parameters;
+
+// The tunable of that name, or null.
+const evaluation_parameter_t *find_evaluation_parameter(const char *name);
 
 // ---- Derived tables, rebuilt by initialise_evaluation ----
 // imbalance[major difference + 4][minor difference + 4]; a rook counts one
@@ -38,13 +46,25 @@ extern int king_safety_weight[24];    // by game phase
 extern int8_t king_centre_table[64];  // king centralisation in endings
 extern int8_t piece_max_moves[6][64]; // empty-board mobility, centred per type
 extern int hanging_piece_penalty[32]; // by the key of the hanging pieces
+extern int double_pawn_penalty[5];    // per doubled pawn, by major pieces left (at most 4)
+extern int isolated_penalty[11];      // by number of isolated pawns
+extern int backward_penalty[11];      // by number of backward pawns
+extern int unsupported_penalty[11];   // by number of unsupported pawns
+extern int candidate_bonus[8];        // per candidate passer, by its relative rank
 
 // Builds every derived table from the tunables. Run once at start-up, after
 // the movement tables exist, and again after every change of a tunable.
 void initialise_evaluation();
 
-// Sets a tunable by name; false when no tunable has that name.
+// Sets a tunable by name; false (and nothing changed) when no tunable has
+// that name or the value lies outside the tunable's range.
 bool set_evaluation_parameter(const char *name, int value);
+// The range of values a tunable takes; false when no tunable has that name.
+bool evaluation_parameter_range(const char *name, int *low, int *high);
+// Gives every tunable its value in the named set ("classic": the hand-set
+// values; "tuned": the values played by default) and rebuilds the derived
+// tables; false, and nothing changed, for an unknown set.
+bool load_evaluation_parameter_set(const char *set_name);
 
 // ---- Attack maps collected during one evaluation ----
 struct attack_t {

@@ -46,10 +46,10 @@ void mark_bad_bishop_squares(int8_t table[64], int side, bitboard_t own_pawns, b
     back_right = shift_bitboard_right_up;
   }
   const bitboard_t mobile = own_pawns & ~fixed;
-  add_to_squares(table, shadow(fixed, 3, back_left), -15);
-  add_to_squares(table, shadow(fixed, 3, back_right), -15);
-  add_to_squares(table, shadow(mobile, 2, back_left), -10);
-  add_to_squares(table, shadow(mobile, 2, back_right), -10);
+  add_to_squares(table, shadow(fixed, 3, back_left), -BISHOP_BAD_FIXED);
+  add_to_squares(table, shadow(fixed, 3, back_right), -BISHOP_BAD_FIXED);
+  add_to_squares(table, shadow(mobile, 2, back_left), -BISHOP_BAD_MOBILE);
+  add_to_squares(table, shadow(mobile, 2, back_right), -BISHOP_BAD_MOBILE);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ void build_bishop_table(int8_t data[2][64], const board_t *board, const pawn_str
     if (!built[side]) continue;
     for (bitboard_t b = pawns->outposts[side] & ~board_edge; b; b &= b - 1) {
       int o = forward_bitscan64(b);
-      add_to_entry(data[side][o], centre_table[o] / 2 + 15 + relative_rank(side, o) / 2);
+      add_to_entry(data[side][o], centre_table[o] / 2 + BISHOP_OUTPOST + relative_rank(side, o) / 2);
     }
   }
   for (int side = 0; side < 2; side++) {
@@ -78,26 +78,29 @@ void build_bishop_table(int8_t data[2][64], const board_t *board, const pawn_str
   }
 
   // A pawn still on d2 or e2 blocks the bishop developing to d3 or e3.
-  if (white_pawns & square_bitboards[D2]) add_to_entry(data[0][D3], -5);
-  if (white_pawns & square_bitboards[E2]) add_to_entry(data[0][E3], -5);
-  if (black_pawns & square_bitboards[D7]) add_to_entry(data[1][D6], -5);
-  if (black_pawns & square_bitboards[E7]) add_to_entry(data[1][E6], -5);
+  const int unmoved = -BISHOP_CENTRE_PAWN_UNMOVED;
+  if (white_pawns & square_bitboards[D2]) add_to_entry(data[0][D3], unmoved);
+  if (white_pawns & square_bitboards[E2]) add_to_entry(data[0][E3], unmoved);
+  if (black_pawns & square_bitboards[D7]) add_to_entry(data[1][D6], unmoved);
+  if (black_pawns & square_bitboards[E7]) add_to_entry(data[1][E6], unmoved);
 
   // Fianchettoed bishops, best with the rook pawn still at home.
-  if (has_pawns(white_pawns, C2, B3)) add_to_entry(data[0][B2], (white_pawns & square_bitboards[A2]) ? 15 : 8);
-  if (has_pawns(white_pawns, F2, G3)) add_to_entry(data[0][G2], (white_pawns & square_bitboards[H2]) ? 15 : 8);
-  if (has_pawns(black_pawns, C7, B6)) add_to_entry(data[1][B7], (black_pawns & square_bitboards[A7]) ? 15 : 8);
-  if (has_pawns(black_pawns, F7, G6)) add_to_entry(data[1][G7], (black_pawns & square_bitboards[H7]) ? 15 : 8);
+  const int home = BISHOP_FIANCHETTO, open = BISHOP_FIANCHETTO_OPEN;
+  if (has_pawns(white_pawns, C2, B3)) add_to_entry(data[0][B2], (white_pawns & square_bitboards[A2]) ? home : open);
+  if (has_pawns(white_pawns, F2, G3)) add_to_entry(data[0][G2], (white_pawns & square_bitboards[H2]) ? home : open);
+  if (has_pawns(black_pawns, C7, B6)) add_to_entry(data[1][B7], (black_pawns & square_bitboards[A7]) ? home : open);
+  if (has_pawns(black_pawns, F7, G6)) add_to_entry(data[1][G7], (black_pawns & square_bitboards[H7]) ? home : open);
 
   // A bishop that takes a wing pawn and gets shut in by the pawn next to it.
-  if (has_pawns(white_pawns, B2, C2) || has_pawns(white_pawns, C2, B3)) data[1][A2] = -127;
-  if (has_pawns(white_pawns, F2, G2) || has_pawns(white_pawns, F2, G3)) data[1][H2] = -127;
-  if (has_pawns(black_pawns, B7, C7) || has_pawns(black_pawns, C7, B6)) data[0][A7] = -127;
-  if (has_pawns(black_pawns, F7, G7) || has_pawns(black_pawns, F7, G6)) data[0][H7] = -127;
-  if (has_pawns(white_pawns, B3, C3) || has_pawns(white_pawns, C3, B4)) data[1][A3] = -80;
-  if (has_pawns(white_pawns, F3, G3) || has_pawns(white_pawns, F3, G4)) data[1][H3] = -80;
-  if (has_pawns(black_pawns, B6, C6) || has_pawns(black_pawns, B5, C6)) data[0][A6] = -80;
-  if (has_pawns(black_pawns, F6, G6) || has_pawns(black_pawns, G5, F6)) data[0][H6] = -80;
+  const int8_t trapped = static_cast<int8_t>(-BISHOP_TRAPPED), third = static_cast<int8_t>(-BISHOP_TRAPPED_THIRD);
+  if (has_pawns(white_pawns, B2, C2) || has_pawns(white_pawns, C2, B3)) data[1][A2] = trapped;
+  if (has_pawns(white_pawns, F2, G2) || has_pawns(white_pawns, F2, G3)) data[1][H2] = trapped;
+  if (has_pawns(black_pawns, B7, C7) || has_pawns(black_pawns, C7, B6)) data[0][A7] = trapped;
+  if (has_pawns(black_pawns, F7, G7) || has_pawns(black_pawns, F7, G6)) data[0][H7] = trapped;
+  if (has_pawns(white_pawns, B3, C3) || has_pawns(white_pawns, C3, B4)) data[1][A3] = third;
+  if (has_pawns(white_pawns, F3, G3) || has_pawns(white_pawns, F3, G4)) data[1][H3] = third;
+  if (has_pawns(black_pawns, B6, C6) || has_pawns(black_pawns, B5, C6)) data[0][A6] = third;
+  if (has_pawns(black_pawns, F6, G6) || has_pawns(black_pawns, G5, F6)) data[0][H6] = third;
 }
 
 int evaluate_bishops(gamestate_t *game, const pawn_structure_t *pawns, const int[2], attack_t *attack)
@@ -130,8 +133,12 @@ int evaluate_bishops(gamestate_t *game, const pawn_structure_t *pawns, const int
     }
     attack->attacks[side][BISHOP] = reach;
     attack->xattacks[side][BISHOP] = xray;
-    sum += popcount64(reach) + popcount64(reach & board_xcentre) + popcount64(xray & board_xcentre) / 2 +
-           popcount64(reach & board_centre);
+    // Mobility, in quarter points: the squares reached, those of the
+    // extended centre and the centre again, and the extended centre seen
+    // through a man.
+    sum += (BISHOP_MOBILITY * popcount64(reach) + BISHOP_XCENTRE * popcount64(reach & board_xcentre) +
+            BISHOP_XRAY_XCENTRE * popcount64(xray & board_xcentre) + BISHOP_CENTRE * popcount64(reach & board_centre)) /
+           4;
     ev += side ? -sum : sum;
   }
   return ev;

@@ -16,6 +16,11 @@ int king_safety_weight[24];
 int8_t king_centre_table[64];
 int8_t piece_max_moves[6][64];
 int hanging_piece_penalty[32];
+int double_pawn_penalty[5];
+int isolated_penalty[11];
+int backward_penalty[11];
+int unsupported_penalty[11];
+int candidate_bonus[8];
 
 namespace {
 
@@ -108,8 +113,23 @@ void build_hanging_piece_penalty()
     else if (key & 2) v = chess_piece_values[KNIGHT];
     else if (key & 1) v = chess_piece_values[PAWN];
     // One loose piece is a small worry; several at once cost material.
-    hanging_piece_penalty[key] = (key & 16) ? v / 2 : (v / 10) / 2;
+    hanging_piece_penalty[key] = v * ((key & 16) ? HANGING_SEVERAL : HANGING_ONE) / 100;
   }
+}
+
+void build_pawn_tables()
+{
+  const int doubled[5] = {DOUBLED_PAWN0, DOUBLED_PAWN1, DOUBLED_PAWN2, DOUBLED_PAWN3, DOUBLED_PAWN4};
+  for (int n = 0; n < 5; n++) double_pawn_penalty[n] = doubled[n];
+  for (int n = 0; n <= 10; n++) {
+    isolated_penalty[n] = n * ISOLATED_PAWN;
+    backward_penalty[n] = n * BACKWARD_PAWN;
+    unsupported_penalty[n] = n * UNSUPPORTED_PAWN;
+  }
+  // A pawn never stands on its first or last rank.
+  const int candidate[8] = {0, CANDIDATE_RANK2, CANDIDATE_RANK3, CANDIDATE_RANK4,
+                            CANDIDATE_RANK5, CANDIDATE_RANK6, CANDIDATE_RANK7, 0};
+  for (int r = 0; r < 8; r++) candidate_bonus[r] = candidate[r];
 }
 
 }  // namespace
@@ -117,15 +137,23 @@ void build_hanging_piece_penalty()
 void initialise_evaluation()
 {
   passed_pawn_bonus[0] = 0;
-  for (int n = 1; n <= 16; n++) passed_pawn_bonus[n] = static_cast<int>(250.0 / (myexp(-(n - 6.5)) + 1.0));
+  // Passed-pawn bonus and king-attack penalty both rise along a logistic
+  // curve: little for a weak passer or a light attack, then steeply, then
+  // levelling off.
+  const double passer_scale = PASSED_PAWN_BONUS_SCALE, passer_centre = PASSED_PAWN_BONUS_CENTRE / 10.0;
+  for (int n = 1; n <= 16; n++)
+    passed_pawn_bonus[n] = static_cast<int>(passer_scale / (myexp(-(n - passer_centre)) + 1.0));
 
-  const double x0 = 625.0 / (myexp(-0.15 * (0 - 18)) + 1.0);
+  const double king_scale = KING_SAFETY_SCALE, steepness = KING_SAFETY_STEEPNESS / 100.0;
+  const int midpoint = KING_SAFETY_MIDPOINT;
+  const double x0 = king_scale / (myexp(-steepness * (0 - midpoint)) + 1.0);
   king_safety_penalty[0] = 0;
   for (int n = 1; n <= 64; n++)
-    king_safety_penalty[n] = static_cast<int>(625.0 / (myexp((n - 18) * -0.15) + 1.0) - x0);
+    king_safety_penalty[n] = static_cast<int>(king_scale / (myexp((n - midpoint) * -steepness) + 1.0) - x0);
 
   king_safety_weight[0] = 0;
-  for (int n = 1; n <= 23; n++) king_safety_weight[n] = n >= 7 ? 8 * (n - 6) : 0;
+  for (int n = 1; n <= 23; n++)
+    king_safety_weight[n] = n > KING_SAFETY_MIN_PHASE ? KING_SAFETY_WEIGHT * (n - KING_SAFETY_MIN_PHASE) : 0;
 
   build_king_centre_table();
 
@@ -152,4 +180,5 @@ void initialise_evaluation()
 
   build_piece_max_moves();
   build_hanging_piece_penalty();
+  build_pawn_tables();
 }

@@ -48,9 +48,9 @@ int pawn_shelter_penalty(const board_t *board, const pawn_structure_t *pawns, in
     if (pawns->half_open_files[side] & bit) score += half_open;
     if (pawns->half_open_files[enemy] & bit) score += half_open;
   };
-  file_score(file, 50, 20);
-  if (file > 0) file_score(file - 1, 25, 10);
-  if (file < 7) file_score(file + 1, 25, 10);
+  file_score(file, SHELTER_OPEN_FILE, SHELTER_HALF_OPEN_FILE);
+  if (file > 0) file_score(file - 1, SHELTER_OPEN_NEIGHBOUR, SHELTER_HALF_OPEN_NEIGHBOUR);
+  if (file < 7) file_score(file + 1, SHELTER_OPEN_NEIGHBOUR, SHELTER_HALF_OPEN_NEIGHBOUR);
 
   // No pawn on the king's diagonals in front of it: open to enemy bishops
   // and queens, unless an own bishop covers them.
@@ -61,9 +61,9 @@ int pawn_shelter_penalty(const board_t *board, const pawn_structure_t *pawns, in
     int factor = (board->bbp[BISHOP] & board->bbc[enemy] & colour) ? 1 : 0;
     if (board->bbp[QUEEN] & board->bbc[enemy]) factor = (factor + 1) * 2;
     if (board->bbp[BISHOP] & board->bbc[side] & colour) {
-      if (factor > 0) score += 8 * factor - 8;
+      if (factor > 0) score += SHELTER_DIAGONAL * factor - SHELTER_DIAGONAL;
     } else {
-      score += 8 * factor;
+      score += SHELTER_DIAGONAL * factor;
     }
   }
   return score;

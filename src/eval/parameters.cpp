@@ -1,75 +1,52 @@
-// The tunable evaluation parameters and their names.
+// The tunable evaluation parameters, their names, ranges and named sets.
 #include <cstring>
 
 #include "evaluate.h"
 
-int PAWN_BASE = 100;
-int MINOR_BASE = 325;
-int ROOK_BASE = 550;
-int QUEEN_BASE = 975;
-int EXCHANGE_BASE = 50;
-int MEXCHANGE_BASE = 50;
-int EVAL_BISHOP_PAIR = 50;
-int ROOK_ADVANTAGE_BASE = 100;
-int MINOR_ADVANTAGE_BASE = 90;
-int KNIGHT_VALUE_SCALE = 4;
-int ROOK_VALUE_SCALE = 0;
-int RAZOR_MARGIN_UNIT = 320;  // kept for "seteval"; no term reads it
-int FUTILITY1 = 0;
-int FUTILITY2 = 300;
-int FUTILITY3 = 500;
-int FUTILITY4 = 900;
-int FUTILITY5 = 1500;
-int PAWN_COUNT_VALUE_ADJUST0 = 0, PAWN_COUNT_VALUE_ADJUST1 = 0, PAWN_COUNT_VALUE_ADJUST2 = 0,
-    PAWN_COUNT_VALUE_ADJUST3 = 0, PAWN_COUNT_VALUE_ADJUST4 = 0, PAWN_COUNT_VALUE_ADJUST5 = 0,
-    PAWN_COUNT_VALUE_ADJUST6 = 0, PAWN_COUNT_VALUE_ADJUST7 = 0, PAWN_COUNT_VALUE_ADJUST8 = 0;
+// Each tunable starts with the value played by default.
+#define VESK_DEFINE_EVALUATION_PARAMETER(name, classic, tuned, low, high) int name = tuned;
+VESK_EVALUATION_PARAMETERS(VESK_DEFINE_EVALUATION_PARAMETER)
+#undef VESK_DEFINE_EVALUATION_PARAMETER
 
-namespace {
-
-struct named_parameter_t {
-  const char *name;
-  int *value;
+#define VESK_DESCRIBE_EVALUATION_PARAMETER(name, classic, tuned, low, high) {#name, &name, classic, tuned, low, high},
+const evaluation_parameter_t evaluation_parameters[] = {
+  VESK_EVALUATION_PARAMETERS(VESK_DESCRIBE_EVALUATION_PARAMETER)
 };
+#undef VESK_DESCRIBE_EVALUATION_PARAMETER
 
-const named_parameter_t parameters[] = {
-  {"PAWN_BASE", &PAWN_BASE},
-  {"MINOR_BASE", &MINOR_BASE},
-  {"ROOK_BASE", &ROOK_BASE},
-  {"QUEEN_BASE", &QUEEN_BASE},
-  {"EXCHANGE_BASE", &EXCHANGE_BASE},
-  {"MEXCHANGE_BASE", &MEXCHANGE_BASE},
-  {"EVAL_BISHOP_PAIR", &EVAL_BISHOP_PAIR},
-  {"ROOK_ADVANTAGE_BASE", &ROOK_ADVANTAGE_BASE},
-  {"MINOR_ADVANTAGE_BASE", &MINOR_ADVANTAGE_BASE},
-  {"KNIGHT_VALUE_SCALE", &KNIGHT_VALUE_SCALE},
-  {"ROOK_VALUE_SCALE", &ROOK_VALUE_SCALE},
-  {"RAZOR_MARGIN_UNIT", &RAZOR_MARGIN_UNIT},
-  {"FUTILITY1", &FUTILITY1},
-  {"FUTILITY2", &FUTILITY2},
-  {"FUTILITY3", &FUTILITY3},
-  {"FUTILITY4", &FUTILITY4},
-  {"FUTILITY5", &FUTILITY5},
-  {"PAWN_COUNT_VALUE_ADJUST0", &PAWN_COUNT_VALUE_ADJUST0},
-  {"PAWN_COUNT_VALUE_ADJUST1", &PAWN_COUNT_VALUE_ADJUST1},
-  {"PAWN_COUNT_VALUE_ADJUST2", &PAWN_COUNT_VALUE_ADJUST2},
-  {"PAWN_COUNT_VALUE_ADJUST3", &PAWN_COUNT_VALUE_ADJUST3},
-  {"PAWN_COUNT_VALUE_ADJUST4", &PAWN_COUNT_VALUE_ADJUST4},
-  {"PAWN_COUNT_VALUE_ADJUST5", &PAWN_COUNT_VALUE_ADJUST5},
-  {"PAWN_COUNT_VALUE_ADJUST6", &PAWN_COUNT_VALUE_ADJUST6},
-  {"PAWN_COUNT_VALUE_ADJUST7", &PAWN_COUNT_VALUE_ADJUST7},
-  {"PAWN_COUNT_VALUE_ADJUST8", &PAWN_COUNT_VALUE_ADJUST8},
-};
+const size_t number_of_evaluation_parameters = sizeof evaluation_parameters / sizeof evaluation_parameters[0];
 
-}  // namespace
+const evaluation_parameter_t *find_evaluation_parameter(const char *name)
+{
+  if (!name) return nullptr;
+  for (const evaluation_parameter_t &p : evaluation_parameters)
+    if (std::strcmp(p.name, name) == 0) return &p;
+  return nullptr;
+}
 
 bool set_evaluation_parameter(const char *name, int value)
 {
-  if (!name) return false;
-  for (const named_parameter_t &p : parameters) {
-    if (std::strcmp(p.name, name) == 0) {
-      *p.value = value;
-      return true;
-    }
-  }
-  return false;
+  const evaluation_parameter_t *p = find_evaluation_parameter(name);
+  if (!p || value < p->low || value > p->high) return false;
+  *p->value = value;
+  return true;
+}
+
+bool evaluation_parameter_range(const char *name, int *low, int *high)
+{
+  const evaluation_parameter_t *p = find_evaluation_parameter(name);
+  if (!p) return false;
+  *low = p->low;
+  *high = p->high;
+  return true;
+}
+
+bool load_evaluation_parameter_set(const char *set_name)
+{
+  if (!set_name) return false;
+  const bool classic = std::strcmp(set_name, "classic") == 0;
+  if (!classic && std::strcmp(set_name, "tuned") != 0) return false;
+  for (const evaluation_parameter_t &p : evaluation_parameters) *p.value = classic ? p.classic : p.tuned;
+  initialise_evaluation();
+  return true;
 }

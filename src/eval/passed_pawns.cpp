@@ -46,7 +46,7 @@ bool evaluate_pawn_duo(const board_t *board, bitboard_t connected_free, int side
   const bitboard_t guarded = attacker == 0 ? white_pawn_attacks(own_pawns) : black_pawn_attacks(own_pawns);
   if (reach & run & ~defence & ~guarded) return false;
 
-  *ev += attacker == 0 ? 600 : -600;
+  *ev += attacker == 0 ? PAWN_DUO : -PAWN_DUO;
   return true;
 }
 
@@ -98,15 +98,15 @@ int evaluate_passed_pawns(gamestate_t *game, const pawn_structure_t *pawns, cons
   bitboard_t passers[2] = {pawns->free & board->bbc[0], pawns->free & board->bbc[1]};
 
   // Passers are worth more the further they are and the fewer pieces remain.
-  int mg = 15 * popcount64(passers[0]) - 15 * popcount64(passers[1]);
+  int mg = PASSER_BASE * popcount64(passers[0]) - PASSER_BASE * popcount64(passers[1]);
   int eg = 0;
   for (int side = 0; side < 2; side++) {
     for (bitboard_t b = passers[side]; b; b &= b - 1) {
       int sq = forward_bitscan64(b);
       int r = side == 0 ? unpack_rank(sq) : 7 - unpack_rank(sq);
       int sign = side == 0 ? 1 : -1;
-      mg += sign * 2 * r;
-      eg += sign * 8 * (r == 6 ? r + 1 : r);
+      mg += sign * PASSER_RANK * r;
+      eg += sign * PASSER_ENDGAME_RANK * (r == 6 ? r + 1 : r);
     }
   }
   const int phase = minors[0] + minors[1] + majors[0] + majors[1];

@@ -87,19 +87,20 @@ int score_pawn_side(bitboard_t own, const pawn_classes_t &c)
 {
   int score = 0;
   // Centre pawns, and the pawns that support them.
-  score += 20 * popcount64(own & (square_bitboards[D4] | square_bitboards[E4]));
-  score += 5 * popcount64(own & (square_bitboards[D5] | square_bitboards[E5]));
-  if (own & (square_bitboards[D3] | square_bitboards[D4])) score += 5 * popcount64(own & square_bitboards[C3]);
-  score += 10 * popcount64(own & square_bitboards[C4]);
+  score += PAWN_CENTRE * popcount64(own & (square_bitboards[D4] | square_bitboards[E4]));
+  score += PAWN_CENTRE_ADVANCED * popcount64(own & (square_bitboards[D5] | square_bitboards[E5]));
+  if (own & (square_bitboards[D3] | square_bitboards[D4]))
+    score += PAWN_C3_SUPPORT * popcount64(own & square_bitboards[C3]);
+  score += PAWN_C4 * popcount64(own & square_bitboards[C4]);
   // Rook pawns capture towards the centre only.
-  score -= 15 * popcount64(own & (board_afile | board_hfile));
+  score -= PAWN_ROOK_FILE * popcount64(own & (board_afile | board_hfile));
 
   const int islands = count_islands(occupied_files(own));
-  if (islands >= 1) score += 5 - 5 * islands;
+  if (islands >= 1) score += PAWN_ISLAND - PAWN_ISLAND * islands;
 
-  score += popcount64(own & board_rank4) + 2 * popcount64(own & board_rank5) + 8 * popcount64(own & board_rank6) +
-           24 * popcount64(own & board_rank7);
-  score += popcount64(own & c.attack);
+  score += PAWN_RANK4 * popcount64(own & board_rank4) + PAWN_RANK5 * popcount64(own & board_rank5) +
+           PAWN_RANK6 * popcount64(own & board_rank6) + PAWN_RANK7 * popcount64(own & board_rank7);
+  score += PAWN_DEFENDED * popcount64(own & c.attack);
 
   for (bitboard_t b = c.candidates; b; b &= b - 1) score += candidate_bonus[unpack_rank(forward_bitscan64(b))];
 
@@ -108,7 +109,7 @@ int score_pawn_side(bitboard_t own, const pawn_classes_t &c)
   // the doubled pawns instead.
   const bitboard_t behind_doubled = fill_south(shift_bitboard_row_up(c.rear_doubled));
   score -= backward_penalty[table_index(popcount64(c.backward & ~behind_doubled))];
-  score -= backward_penalty[table_index(popcount64(c.unsupported & ~(board_afile | board_hfile)))];
+  score -= unsupported_penalty[table_index(popcount64(c.unsupported & ~(board_afile | board_hfile)))];
   return score;
 }
 

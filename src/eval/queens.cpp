@@ -19,8 +19,10 @@ int evaluate_queens(gamestate_t *game, const pawn_structure_t *, const int[2], a
       get_queen_attacks(board, q, &a, &x);
       attack->attacks[side][QUEEN] |= a;
       attack->xattacks[side][QUEEN] |= x;
-      sum += 2 * popcount64(a & ~unsafe);
+      sum += QUEEN_MOBILITY * popcount64(a & ~unsafe);
     }
+    // Mobility is counted in quarter points.
+    sum /= 4;
     ev += side ? -sum : sum;
   }
   return ev;

@@ -64,9 +64,9 @@ int material_balance(const board_t *board, const eval_state_t *st)
   if (total <= 5) {
     const int leader = st->material[0] > st->material[1] ? 1 : st->material[0] < st->material[1] ? -1 : 0;
     if (board->bbp[KNIGHT] | board->bbp[BISHOP] | board->bbp[QUEEN]) {
-      mat += leader * (4 * all_pawns - 2 * total);
+      mat += leader * (ENDING_PAWN_BONUS * all_pawns - ENDING_PIECE_PENALTY * total);
     } else if (board->bbp[ROOK]) {
-      mat += leader * 4 * all_pawns;
+      mat += leader * ENDING_PAWN_BONUS * all_pawns;
       // Rook endings are drawish.
       if (st->majors[0] + st->majors[1] == 2) mat -= mat / 4;
     }
@@ -96,8 +96,8 @@ int castling_state(const board_t *board, const board_t *root)
   for (int side = 0; side < 2; side++) {
     if (board->did_castle[side]) continue;
     int penalty = 0;
-    if (may_castle(root, side) && !may_castle(board, side)) penalty += 40;
-    if (may_castle(board, side)) penalty += 20;
+    if (may_castle(root, side) && !may_castle(board, side)) penalty += CASTLING_LOST;
+    if (may_castle(board, side)) penalty += CASTLING_PENDING;
     ev += side ? penalty : -penalty;
   }
   return ev;
@@ -116,10 +116,11 @@ int pawn_structure_terms(const board_t *board, const pawn_structure_t *pawns, co
   // Blockading the enemy's passed pawns; standing in front of one's own.
   const bitboard_t white_stops = shift_bitboard_row_up(pawns->free & white);
   const bitboard_t black_stops = shift_bitboard_row_down(pawns->free & black);
-  ev += 10 * popcount64(white & black_stops) - 7 * popcount64(white & white_stops) - 10 * popcount64(black & white_stops) +
-        7 * popcount64(black & black_stops);
+  ev += PASSER_BLOCKADE * popcount64(white & black_stops) - PASSER_OWN_BLOCKADE * popcount64(white & white_stops) -
+        PASSER_BLOCKADE * popcount64(black & white_stops) + PASSER_OWN_BLOCKADE * popcount64(black & black_stops);
 
-  ev += 15 * popcount64(white & pawns->strong_squares[0]) - 15 * popcount64(black & pawns->strong_squares[1]);
+  ev += STRONG_SQUARE * popcount64(white & pawns->strong_squares[0]) -
+        STRONG_SQUARE * popcount64(black & pawns->strong_squares[1]);
   return ev;
 }
 
@@ -158,8 +159,8 @@ int square_control(const attack_t *attack)
   }
   const bitboard_t forward_white = board_black | square_bitboards[D4] | square_bitboards[E4];
   const bitboard_t forward_black = board_white | square_bitboards[D5] | square_bitboards[E5];
-  return 2 * ((popcount64(control[0]) - popcount64(control[1])) + popcount64(control[0] & forward_white) -
-              popcount64(control[1] & forward_black));
+  return SQUARE_CONTROL * (popcount64(control[0]) - popcount64(control[1])) +
+         SQUARE_CONTROL_FORWARD * (popcount64(control[0] & forward_white) - popcount64(control[1] & forward_black));
 }
 
 // Material that cannot win keeps only the positional part of the score;

@@ -11,6 +11,8 @@
 #include "game.h"
 #include "vesk.h"
 
+// The engine's tables, with the hand-set ("classic") evaluation parameters
+// that the hand-computed values of these tests assume.
 inline void initialise_engine_once()
 {
   static bool done = false;
@@ -18,6 +20,7 @@ inline void initialise_engine_once()
     initialise_vesk();
     done = true;
   }
+  load_evaluation_parameter_set("classic");
 }
 
 // A game set up from a FEN, with the root at the current position.
@@ -78,23 +81,12 @@ inline std::string mirror_fen(const std::string &fen)
   return result;
 }
 
-// Restores every tunable and the derived tables after a test changes them.
+// Restores the classic tunables and the derived tables after a test changes
+// them.
 class EvalParameters : public ::testing::Test {
  protected:
-  static constexpr const char *names[] = {
-    "PAWN_BASE", "MINOR_BASE", "ROOK_BASE", "QUEEN_BASE", "EXCHANGE_BASE", "MEXCHANGE_BASE", "EVAL_BISHOP_PAIR",
-    "ROOK_ADVANTAGE_BASE", "MINOR_ADVANTAGE_BASE", "KNIGHT_VALUE_SCALE", "ROOK_VALUE_SCALE", "RAZOR_MARGIN_UNIT",
-    "FUTILITY1", "FUTILITY2", "FUTILITY3", "FUTILITY4", "FUTILITY5", "PAWN_COUNT_VALUE_ADJUST0",
-    "PAWN_COUNT_VALUE_ADJUST1", "PAWN_COUNT_VALUE_ADJUST2", "PAWN_COUNT_VALUE_ADJUST3", "PAWN_COUNT_VALUE_ADJUST4",
-    "PAWN_COUNT_VALUE_ADJUST5", "PAWN_COUNT_VALUE_ADJUST6", "PAWN_COUNT_VALUE_ADJUST7", "PAWN_COUNT_VALUE_ADJUST8"};
-  static constexpr int defaults[] = {100, 325, 550, 975, 50, 50, 50, 100, 90, 4, 0, 320, 0,
-                                     300, 500, 900, 1500, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   void SetUp() override { initialise_engine_once(); }
-  void TearDown() override
-  {
-    for (size_t i = 0; i < sizeof names / sizeof names[0]; i++) set_evaluation_parameter(names[i], defaults[i]);
-    initialise_evaluation();
-  }
+  void TearDown() override { load_evaluation_parameter_set("classic"); }
 };
 
 // A set from square names separated by blanks ("a2 h2").

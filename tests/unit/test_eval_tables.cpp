@@ -96,11 +96,60 @@ TEST_F(EvalTables, PieceMaxMoves)
   }
 }
 
-TEST_F(EvalTables, EveryParameterNameIsAccepted)
+TEST_F(EvalTables, TheFirstTunablesKeepTheirNames)
 {
+  const char *names[] = {
+    "PAWN_BASE", "MINOR_BASE", "ROOK_BASE", "QUEEN_BASE", "EXCHANGE_BASE", "MEXCHANGE_BASE", "EVAL_BISHOP_PAIR",
+    "ROOK_ADVANTAGE_BASE", "MINOR_ADVANTAGE_BASE", "KNIGHT_VALUE_SCALE", "ROOK_VALUE_SCALE", "RAZOR_MARGIN_UNIT",
+    "FUTILITY1", "FUTILITY2", "FUTILITY3", "FUTILITY4", "FUTILITY5", "PAWN_COUNT_VALUE_ADJUST0",
+    "PAWN_COUNT_VALUE_ADJUST1", "PAWN_COUNT_VALUE_ADJUST2", "PAWN_COUNT_VALUE_ADJUST3", "PAWN_COUNT_VALUE_ADJUST4",
+    "PAWN_COUNT_VALUE_ADJUST5", "PAWN_COUNT_VALUE_ADJUST6", "PAWN_COUNT_VALUE_ADJUST7", "PAWN_COUNT_VALUE_ADJUST8"};
   for (const char *name : names) EXPECT_TRUE(set_evaluation_parameter(name, 7)) << name;
   EXPECT_EQ(PAWN_COUNT_VALUE_ADJUST8, 7);
   EXPECT_EQ(RAZOR_MARGIN_UNIT, 7);
+}
+
+// Every tunable takes the ends of its range and refuses what lies beyond,
+// keeping its value; its classic value lies inside the range.
+TEST_F(EvalTables, RangesAreEnforced)
+{
+  for (size_t i = 0; i < number_of_evaluation_parameters; i++) {
+    const evaluation_parameter_t &p = evaluation_parameters[i];
+    EXPECT_EQ(find_evaluation_parameter(p.name), &p);
+    EXPECT_LE(p.low, p.classic) << p.name;
+    EXPECT_GE(p.high, p.classic) << p.name;
+    EXPECT_LE(p.low, p.tuned) << p.name;
+    EXPECT_GE(p.high, p.tuned) << p.name;
+    int low = 0, high = 0;
+    ASSERT_TRUE(evaluation_parameter_range(p.name, &low, &high));
+    EXPECT_EQ(low, p.low);
+    EXPECT_EQ(high, p.high);
+    EXPECT_TRUE(set_evaluation_parameter(p.name, p.high)) << p.name;
+    EXPECT_FALSE(set_evaluation_parameter(p.name, p.high + 1)) << p.name;
+    EXPECT_EQ(*p.value, p.high) << p.name;
+    EXPECT_TRUE(set_evaluation_parameter(p.name, p.low)) << p.name;
+    EXPECT_FALSE(set_evaluation_parameter(p.name, p.low - 1)) << p.name;
+    EXPECT_EQ(*p.value, p.low) << p.name;
+  }
+  int low, high;
+  EXPECT_FALSE(evaluation_parameter_range("NO_SUCH_TERM", &low, &high));
+}
+
+// The named sets: "classic" restores every hand-set value; an unknown set
+// changes nothing.
+TEST_F(EvalTables, ParameterSets)
+{
+  set_evaluation_parameter("ISOLATED_PAWN", 30);
+  EXPECT_FALSE(load_evaluation_parameter_set("no such set"));
+  EXPECT_FALSE(load_evaluation_parameter_set(nullptr));
+  EXPECT_EQ(ISOLATED_PAWN, 30);
+  ASSERT_TRUE(load_evaluation_parameter_set("tuned"));
+  for (size_t i = 0; i < number_of_evaluation_parameters; i++)
+    EXPECT_EQ(*evaluation_parameters[i].value, evaluation_parameters[i].tuned) << evaluation_parameters[i].name;
+  ASSERT_TRUE(load_evaluation_parameter_set("classic"));
+  for (size_t i = 0; i < number_of_evaluation_parameters; i++)
+    EXPECT_EQ(*evaluation_parameters[i].value, evaluation_parameters[i].classic) << evaluation_parameters[i].name;
+  EXPECT_EQ(isolated_penalty[3], 36);
 }
 
 TEST_F(EvalTables, UnknownNameChangesNothing)
@@ -134,24 +183,28 @@ TEST_F(EvalTables, PawnCountAdjustments)
   EXPECT_EQ(pawn_count_value[4], 355);
 }
 
-TEST_F(EvalTables, ImbalanceTunablesWrapToAByte)
+TEST_F(EvalTables, ImbalanceTunablesFillTheirEntries)
 {
-  set_evaluation_parameter("EXCHANGE_BASE", 300);
-  set_evaluation_parameter("MEXCHANGE_BASE", 20);
-  set_evaluation_parameter("ROOK_ADVANTAGE_BASE", -129);
+  set_evaluation_parameter("EXCHANGE_BASE", 127);
+  set_evaluation_parameter("MEXCHANGE_BASE", 63);
+  set_evaluation_parameter("ROOK_ADVANTAGE_BASE", -127);
   initialise_evaluation();
-  EXPECT_EQ(imbalance[4 + 1][4 - 1], 44);
-  EXPECT_EQ(imbalance[4 + 4][4 - 4], 44);
-  EXPECT_EQ(imbalance[4 - 2][4 + 2], -44);
-  EXPECT_EQ(imbalance[4 - 1][4 + 2], 20);
-  EXPECT_EQ(imbalance[4 + 3][4 - 4], -20);
-  EXPECT_EQ(imbalance[4 - 2][4 + 4], 40);
-  EXPECT_EQ(imbalance[4 + 1][4 - 3], -40);
-  EXPECT_EQ(imbalance[4 + 1][4], 127);
-  EXPECT_EQ(imbalance[4 - 1][4], -127);
+  EXPECT_EQ(imbalance[4 + 1][4 - 1], 127);
+  EXPECT_EQ(imbalance[4 + 4][4 - 4], 127);
+  EXPECT_EQ(imbalance[4 - 2][4 + 2], -127);
+  EXPECT_EQ(imbalance[4 - 1][4 + 2], 63);
+  EXPECT_EQ(imbalance[4 + 3][4 - 4], -63);
+  EXPECT_EQ(imbalance[4 - 2][4 + 4], 126);
+  EXPECT_EQ(imbalance[4 + 1][4 - 3], -126);
+  EXPECT_EQ(imbalance[4 + 1][4], -127);
+  EXPECT_EQ(imbalance[4 - 1][4], 127);
   // Entries no tunable writes keep their values.
   EXPECT_EQ(imbalance[4][4], 0);
   EXPECT_EQ(imbalance[0][0], -126);
+  // Beyond a byte the tunables refuse the value.
+  EXPECT_FALSE(set_evaluation_parameter("EXCHANGE_BASE", 300));
+  EXPECT_FALSE(set_evaluation_parameter("MEXCHANGE_BASE", 64));
+  EXPECT_EQ(EXCHANGE_BASE, 127);
 }
 
 TEST_F(EvalTables, FutilityAndPieceValuesFollowTheTunables)
