@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Copies a tuner state file's values into the "tuned" column of the
+parameter table (include/eval_parameters.h), or restores the column from
+the "classic" one.
+
+  tune/apply_parameters.py STATE.txt   the tuner's values become the default
+  tune/apply_parameters.py --classic   the hand-set values become the default
+"""
+import pathlib
+import re
+import sys
+
+table = pathlib.Path(__file__).resolve().parent.parent / "include" / "eval_parameters.h"
+entry = re.compile(r"X\((\w+), (-?\d+), (-?\d+), (-?\d+), (-?\d+)\)")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    values = {}
+    if sys.argv[1] != "--classic":
+        lines = pathlib.Path(sys.argv[1]).read_text().splitlines()
+        for line in lines[1:]:
+            name, value, _step = line.split()
+            values[name] = int(value)
+    text = table.read_text()
+    changed = 0
+
+    def replace(m):
+        nonlocal changed
+        name, classic, tuned, low, high = m.groups()
+        new = values.get(name, int(classic)) if values else int(classic)
+        if not int(low) <= new <= int(high):
+            sys.exit(f"{name} = {new} lies outside {low}..{high}")
+        if new != int(tuned):
+            changed += 1
+        return f"X({name}, {classic}, {new}, {low}, {high})"
+
+    text = entry.sub(replace, text)
+    table.write_text(text)
+    print(f"{changed} tuned values changed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,393 @@
+// Tunes the evaluation parameters by logistic regression of game results on
+// the static evaluation of quiet positions (the quiet ends of quiescence
+// lines, made by tune-extract): the error of a parameter set is the mean of
+// (result - 1 / (1 + 10^(-K * score / 400)))^2 over the positions, K is
+// fitted first, then each tunable in turn is moved while the error falls.
+//
+//   tune-texel-tuner [options] DATA.txt...
+//     --threads N      evaluation threads (default 4)
+//     --state FILE     progress file: written after every change, read at
+//                      start to resume (default texel_state.txt)
+//     --start SET      parameter set to start from when there is no state
+//                      file: classic or tuned (default tuned)
+//     --only A,B,...   tune only these tunables (default: all but the
+//                      search margins and the pawn value, which anchors the
+//                      scale)
+//     --skip A,B,...   leave these out as well
+//     --passes N       stop after this many passes (default 20)
+//     --max N          use at most N positions (spread over the files)
+//     --fit-k          fit K, print it and the error, and stop
+//
+// Every tenth position is held out: its error is printed beside the
+// training error, as a check against fitting noise. The state file lists
+// K, the pass and the next tunable, and every tunable with its value and
+// step; tune/apply_parameters.py copies the values into the table.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "evaluate.h"
+#include "game.h"
+#include "inline/game.h"
+#include "vesk.h"
+
+namespace {
+
+struct position_t {
+  board_t leaf;
+  board_t root;
+  uint8_t side_to_move;  // of the leaf
+  float result;          // for White
+};
+
+struct data_t {
+  std::vector<position_t> train, test;
+};
+
+// One evaluation thread's game record, with small caches of its own that
+// are made anew whenever the parameters change.
+struct worker_t {
+  gamestate_t *game;
+};
+
+void fresh_caches(gamestate_t *game)
+{
+  destroy_pawn_hash_table(game->pawn_structure);
+  destroy_piece_hash_table(game->knight_psq);
+  destroy_piece_hash_table(game->bishop_psq);
+  destroy_piece_hash_table(game->rook_psq);
+  destroy_piece_hash_table(game->king_psq);
+  game->pawn_structure = create_pawn_hash_table(4096);
+  game->knight_psq = create_piece_hash_table(4096);
+  game->bishop_psq = create_piece_hash_table(4096);
+  game->rook_psq = create_piece_hash_table(4096);
+  game->king_psq = create_piece_hash_table(4096);
+}
+
+worker_t make_worker()
+{
+  worker_t w;
+  w.game = create_game();
+  set_transposition_table_size(w.game, 1024);
+  start_new_game(w.game);
+  destroy_eval_hash_table(w.game->eval_hash);
+  w.game->eval_hash = nullptr;
+  destroy_piece_hash_table(w.game->queen_psq);
+  w.game->queen_psq = nullptr;
+  return w;
+}
+
+int white_score(worker_t *w, const position_t &p)
+{
+  gamestate_t *g = w->game;
+  *g->board = p.leaf;
+  g->side_to_move = p.side_to_move;
+  g->root_board = const_cast<board_t *>(&p.root);
+  const int score = static_evaluation(g, p.side_to_move, -16000, 16000);
+  return p.side_to_move == WHITE ? score : -score;
+}
+
+inline double sigmoid(double k, int score) { return 1.0 / (1.0 + std::pow(10.0, -k * score / 400.0)); }
+
+struct evaluator_t {
+  std::vector<worker_t> workers;
+
+  // Mean squared error over the positions, the caches made fresh first.
+  double error(const std::vector<position_t> &positions, double k)
+  {
+    const size_t n = workers.size();
+    std::vector<double> sums(n, 0.0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < n; t++) {
+      threads.emplace_back([&, t] {
+        worker_t *w = &workers[t];
+        fresh_caches(w->game);
+        const size_t begin = positions.size() * t / n, end = positions.size() * (t + 1) / n;
+        double sum = 0;
+        for (size_t i = begin; i < end; i++) {
+          const double d = positions[i].result - sigmoid(k, white_score(w, positions[i]));
+          sum += d * d;
+        }
+        sums[t] = sum;
+      });
+    }
+    for (std::thread &t : threads) t.join();
+    double total = 0;
+    for (double s : sums) total += s;
+    return positions.empty() ? 0 : total / double(positions.size());
+  }
+};
+
+bool load_data(const std::vector<std::string> &files, size_t max_positions, data_t *data)
+{
+  gamestate_t *g = create_game();
+  set_transposition_table_size(g, 1024);
+  start_new_game(g);
+  std::vector<position_t> all;
+  for (const std::string &name : files) {
+    FILE *f = std::fopen(name.c_str(), "r");
+    if (!f) {
+      std::fprintf(stderr, "cannot read %s\n", name.c_str());
+      end_game(g);
+      return false;
+    }
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+      char *bar1 = std::strchr(line, '|');
+      char *bar2 = bar1 ? std::strchr(bar1 + 1, '|') : nullptr;
+      if (!bar2) continue;
+      *bar1 = *bar2 = '\0';
+      position_t p;
+      setup_fen_position(g, line);
+      p.root = *g->board;
+      // The quiescence line from the root to the quiet leaf.
+      bool readable = true;
+      for (char *move = std::strtok(bar1 + 1, " "); move && readable; move = std::strtok(nullptr, " ")) {
+        const move_t m = move_string_to_move(g, move);
+        if (m) playmove(g, m);
+        else readable = false;
+      }
+      if (!readable) continue;
+      p.leaf = *g->board;
+      p.side_to_move = g->side_to_move;
+      p.result = static_cast<float>(std::atof(bar2 + 1));
+      all.push_back(p);
+    }
+    std::fclose(f);
+  }
+  end_game(g);
+  // Thin evenly to the limit, keeping positions of one game together.
+  const size_t step = max_positions && all.size() > max_positions ? (all.size() + max_positions - 1) / max_positions : 1;
+  for (size_t i = 0; i < all.size(); i++) {
+    if (step > 1 && (i / 64) % step) continue;
+    (i / 64 % 10 == 9 ? data->test : data->train).push_back(all[i]);
+  }
+  return true;
+}
+
+// Golden-section search for the K that fits the current evaluation best.
+double fit_k(evaluator_t *ev, const std::vector<position_t> &positions)
+{
+  double a = 0.2, b = 3.0;
+  const double r = (std::sqrt(5.0) - 1) / 2;
+  double c = b - r * (b - a), d = a + r * (b - a);
+  double fc = ev->error(positions, c), fd = ev->error(positions, d);
+  while (b - a > 0.0005) {
+    if (fc < fd) {
+      b = d;
+      d = c;
+      fd = fc;
+      c = b - r * (b - a);
+      fc = ev->error(positions, c);
+    } else {
+      a = c;
+      c = d;
+      fc = fd;
+      d = a + r * (b - a);
+      fd = ev->error(positions, d);
+    }
+  }
+  return (a + b) / 2;
+}
+
+struct tunable_t {
+  const evaluation_parameter_t *p;
+  int step;
+};
+
+struct state_t {
+  double k = 0;
+  int pass = 0;
+  size_t next = 0;
+  std::map<std::string, std::pair<int, int>> values;  // name -> value, step
+};
+
+bool read_state(const char *file, state_t *st)
+{
+  FILE *f = std::fopen(file, "r");
+  if (!f) return false;
+  char name[128];
+  int value, step;
+  if (std::fscanf(f, "K %lf pass %d next %zu", &st->k, &st->pass, &st->next) != 3) {
+    std::fclose(f);
+    return false;
+  }
+  while (std::fscanf(f, "%127s %d %d", name, &value, &step) == 3) st->values[name] = {value, step};
+  std::fclose(f);
+  return true;
+}
+
+void write_state(const char *file, double k, int pass, size_t next, const std::vector<tunable_t> &tunables)
+{
+  const std::string temporary = std::string(file) + ".new";
+  FILE *f = std::fopen(temporary.c_str(), "w");
+  if (!f) return;
+  std::fprintf(f, "K %.6f pass %d next %zu\n", k, pass, next);
+  std::set<std::string> tuned;
+  for (const tunable_t &t : tunables) {
+    std::fprintf(f, "%s %d %d\n", t.p->name, *t.p->value, t.step);
+    tuned.insert(t.p->name);
+  }
+  // The fixed ones too, so that the file is a whole parameter set.
+  for (size_t i = 0; i < number_of_evaluation_parameters; i++)
+    if (!tuned.count(evaluation_parameters[i].name))
+      std::fprintf(f, "%s %d 0\n", evaluation_parameters[i].name, *evaluation_parameters[i].value);
+  std::fclose(f);
+  std::rename(temporary.c_str(), file);
+}
+
+std::set<std::string> split_names(const char *list)
+{
+  std::set<std::string> names;
+  std::stringstream s(list);
+  std::string name;
+  while (std::getline(s, name, ','))
+    if (!name.empty()) names.insert(name);
+  return names;
+}
+
+bool default_tunable(const char *name)
+{
+  return std::strncmp(name, "FUTILITY", 8) != 0 && std::strcmp(name, "RAZOR_MARGIN_UNIT") != 0 &&
+         std::strcmp(name, "PAWN_BASE") != 0;
+}
+
+int first_step(const evaluation_parameter_t &p) { return std::max(1, std::min(8, (p.high - p.low) / 40)); }
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+  int threads = 4, passes = 20;
+  const char *state_file = "texel_state.txt";
+  const char *start_set = "tuned";
+  std::set<std::string> only, skip;
+  size_t max_positions = 0;
+  bool fit_k_only = false;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; i++) {
+    const std::string a = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (a == "--threads" && has_value) threads = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--state" && has_value) state_file = argv[++i];
+    else if (a == "--start" && has_value) start_set = argv[++i];
+    else if (a == "--only" && has_value) only = split_names(argv[++i]);
+    else if (a == "--skip" && has_value) skip = split_names(argv[++i]);
+    else if (a == "--passes" && has_value) passes = std::atoi(argv[++i]);
+    else if (a == "--max" && has_value) max_positions = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--fit-k") fit_k_only = true;
+    else if (a.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "unknown option %s\n", a.c_str());
+      return 2;
+    } else files.push_back(a);
+  }
+  if (files.empty()) {
+    std::fprintf(stderr, "usage: %s [options] DATA.txt... (see the head of texel_tuner.cpp)\n", argv[0]);
+    return 2;
+  }
+
+  initialise_vesk();
+  if (!load_evaluation_parameter_set(start_set)) {
+    std::fprintf(stderr, "unknown parameter set %s\n", start_set);
+    return 2;
+  }
+  state_t state;
+  const bool resumed = !fit_k_only && read_state(state_file, &state);
+  for (const auto &[name, vs] : state.values)
+    if (!set_evaluation_parameter(name.c_str(), vs.first))
+      std::fprintf(stderr, "state file: %s = %d refused\n", name.c_str(), vs.first);
+  initialise_evaluation();
+
+  data_t data;
+  if (!load_data(files, max_positions, &data)) return 1;
+  std::printf("positions: %zu for tuning, %zu held out; threads %d\n", data.train.size(), data.test.size(), threads);
+  std::fflush(stdout);
+
+  evaluator_t ev;
+  for (int t = 0; t < threads; t++) ev.workers.push_back(make_worker());
+
+  const auto start = std::chrono::steady_clock::now();
+  double k = state.k;
+  if (!resumed || k <= 0) {
+    k = fit_k(&ev, data.train);
+    state.pass = 0;
+    state.next = 0;
+  }
+  double best = ev.error(data.train, k);
+  std::printf("K %.4f: error %.7f, held out %.7f (%.1f s)\n", k, best, ev.error(data.test, k), seconds_since(start));
+  std::fflush(stdout);
+  if (fit_k_only) return 0;
+
+  std::vector<tunable_t> tunables;
+  for (size_t i = 0; i < number_of_evaluation_parameters; i++) {
+    const evaluation_parameter_t &p = evaluation_parameters[i];
+    const bool chosen = only.empty() ? default_tunable(p.name) : only.count(p.name) > 0;
+    if (!chosen || skip.count(p.name)) continue;
+    auto saved = state.values.find(p.name);
+    const int step = saved != state.values.end() && saved->second.second > 0 ? saved->second.second : first_step(p);
+    tunables.push_back({&p, step});
+  }
+
+  for (int pass = state.pass; pass < passes; pass++) {
+    bool improved = false;
+    for (size_t i = pass == state.pass ? state.next : 0; i < tunables.size(); i++) {
+      tunable_t &t = tunables[i];
+      const int before = *t.p->value;
+      // Move while the error falls: first up, else down; a step that helps
+      // in neither direction is halved for the next pass.
+      bool moved = false;
+      for (int direction : {+1, -1}) {
+        for (int tries = 0; tries < 8; tries++) {
+          const int candidate = *t.p->value + direction * t.step;
+          if (candidate < t.p->low || candidate > t.p->high) break;
+          const int current = *t.p->value;
+          *t.p->value = candidate;
+          initialise_evaluation();
+          const double e = ev.error(data.train, k);
+          if (e < best) {
+            best = e;
+            moved = true;
+          } else {
+            *t.p->value = current;
+            initialise_evaluation();
+            break;
+          }
+        }
+        if (moved) break;
+      }
+      if (moved) improved = true;
+      else if (t.step > 1) t.step /= 2;
+      if (*t.p->value != before)
+        std::printf("pass %d %-32s %5d -> %5d  error %.7f (%.0f s)\n", pass, t.p->name, before, *t.p->value, best,
+                    seconds_since(start));
+      std::fflush(stdout);
+      write_state(state_file, k, pass, i + 1, tunables);
+    }
+    const double held_out = ev.error(data.test, k);
+    std::printf("end of pass %d: error %.7f, held out %.7f (%.0f s)\n", pass, best, held_out, seconds_since(start));
+    std::fflush(stdout);
+    write_state(state_file, k, pass + 1, 0, tunables);
+    bool all_unit = true;
+    for (const tunable_t &t : tunables) all_unit = all_unit && t.step == 1;
+    if (!improved && all_unit) break;
+  }
+  std::printf("done: error %.7f\n", best);
+  for (const tunable_t &t : tunables)
+    if (*t.p->value != t.p->classic) std::printf("  %s %d (classic %d)\n", t.p->name, *t.p->value, t.p->classic);
+  return 0;
+}
