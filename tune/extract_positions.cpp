@@ -2,7 +2,7 @@
 // tuner. Every position of every finished game is searched with the
 // quiescence search (hand-set evaluation); the quiet position at the end
 // of its principal line is what the tuner evaluates, labelled with the
-// game's result. Skipped: positions in check, positions where the engine
+// game's result (games lost on time or abandoned are left out). Skipped: positions in check, positions where the engine
 // that moved reported a mate score, positions near the fifty-move rule,
 // and positions whose quiescence score lies far from their static score
 // (tactics the static evaluation cannot be asked to know).
@@ -33,6 +33,7 @@ namespace {
 struct pgn_game_t {
   std::string fen;                 // start position, empty for the initial one
   std::string result;              // "1-0", "0-1", "1/2-1/2" or "*"
+  std::string termination;         // "normal", "adjudication", "time forfeit", ...
   std::vector<std::string> moves;  // SAN
   std::vector<bool> mate_reported; // the mover's comment gave a mate score
 };
@@ -55,6 +56,7 @@ bool read_game(FILE *f, pgn_game_t *game)
       char value[4096];
       if (std::sscanf(line, "[FEN \"%4095[^\"]\"]", value) == 1) game->fen = value;
       if (std::sscanf(line, "[Result \"%4095[^\"]\"]", value) == 1) game->result = value;
+      if (std::sscanf(line, "[Termination \"%4095[^\"]\"]", value) == 1) game->termination = value;
       continue;
     }
     if (line[0] == '\n' || line[0] == '\r') {
@@ -173,8 +175,10 @@ int main(int argc, char **argv)
     }
     pgn_game_t pgn;
     while (read_game(f, &pgn)) {
+      // A game lost on time or abandoned by a program says nothing of the
+      // positions in it.
       const double result = result_value(pgn.result);
-      if (result < 0) continue;
+      if (result < 0 || pgn.termination == "abandoned" || pgn.termination == "time forfeit") continue;
       games++;
       setup_fen_position(game, pgn.fen.empty() ? "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
                                                : pgn.fen.c_str());
