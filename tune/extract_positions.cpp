@@ -182,7 +182,7 @@ int main(int argc, char **argv)
       games++;
       setup_fen_position(game, pgn.fen.empty() ? "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
                                                : pgn.fen.c_str());
-      for (size_t ply = 0; ply < pgn.moves.size() && game_has_room(game); ply++) {
+      for (size_t ply = 0; ply < pgn.moves.size() && game->moves_played < MAX_GAME_LENGTH; ply++) {
         const move_t move = move_string_to_move(game, pgn.moves[ply].c_str());
         if (!move) {
           bad_games++;
