@@ -104,7 +104,7 @@ def uci_pair(settings, opponent, opening_line, work):
                  "option.Cores=1"] + opponent_engine + [
         "-each", "tc=" + settings["tc"], "-rounds", "1", "-games", "2", "-concurrency", "1",
         "-openings", "file=opening.epd", "format=epd", "order=sequential",
-        "-pgnout", "file=games.pgn", "-config", "outname=state.json", "-autosaveinterval", "0",
+        "-pgnout", "file=games.pgn", "timeleft=true", "-config", "outname=state.json", "-autosaveinterval", "0",
         "-event", "ladder"]
     status, output = run_child(fastchess, work)
     try:

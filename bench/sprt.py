@@ -66,7 +66,7 @@ def fastchess_command(args, fastchess, out):
                 "-srand", str(args.seed),
                 "-sprt", "elo0=%g" % args.elo0, "elo1=%g" % args.elo1, "alpha=%g" % args.alpha,
                 "beta=%g" % args.beta, "model=" + args.model,
-                "-pgnout", "file=" + os.path.join(out, "games.pgn"),
+                "-pgnout", "file=" + os.path.join(out, "games.pgn"), "timeleft=true",
                 "-config", "outname=" + os.path.join(out, "state.json"),
                 "-autosaveinterval", "1", "-ratinginterval", "10"]
     return command
