@@ -72,7 +72,7 @@ def xboard_match_games(engine, config, games):
 def uci_match_games(engine, config, games):
     command = [engine] + (["-book", BOOK] if config["book"] else [])
     points = []
-    with uci_match.UciEngine(command, {"Cores": config["threads"]}, name="vesk") as vesk, \
+    with uci_match.UciEngine(command, {"Threads": config["threads"]}, name="vesk") as vesk, \
             uci_match.UciEngine([uci_match.STOCKFISH], {"Skill Level": config["skill"], "Move Overhead": 300},
                                 name="stockfish") as rival, \
             uci_match.Referee() as referee:

@@ -4,7 +4,9 @@ thinking lines and the "bestmove" answer of positions that have no move.
 
 Positions are checked with the engine's own "fen" command, against the FEN
 that stockfish (the referee) gives for the same "position" line."""
+import os
 import re
+import tempfile
 
 from harness import Engine, check, check_equal, run_tests
 from uci_match import Referee
@@ -195,13 +197,42 @@ def test_info_lines_from_uci_on(engine):
             check_equal(re.findall(r"info depth (\d+)", text), ["1", "2", "3", "4"], "one line per iteration")
 
 
-def test_cores_option_and_a_search_with_them(engine):
+def test_log_file_option_opens_the_log_and_holds_refused_positions(engine):
+    with tempfile.TemporaryDirectory() as where:
+        name = os.path.join(where, "gui.log")
+        with uci(engine) as e:
+            e.send("setoption name Log File value " + os.path.join(where, "no such directory", "x.log"))
+            check_equal(e.read_line(), "info string Cannot open the log file %s/no such directory/x.log" % where,
+                        "a log that cannot be opened")
+            e.send("setoption name log file value  " + name + "  ")
+            check_equal(ready(e), "", "opened silently")
+            for line, answer in (("position startpos moves e2e4 e2e4", "info string Illegal move: e2e4"),
+                                 ("position fen 8/8/8/8/8/8/8/8 w - - 0 1",
+                                  "info string Illegal position: White has no king"),
+                                 ("setoption name Log File value " + name + "2", "info string The log is open already")):
+                e.send(line)
+                check_equal(e.read_line(), answer, line)
+            check_equal(search(e, "position startpos moves e2e4 e2e4", "go depth 3"),
+                        "info string Illegal move: e2e4\nbestmove 0000\n", "a refused position is not searched")
+        with open(name) as f:
+            log = f.read()
+        check(not os.path.exists(name + "2"), "one log only")
+    check(log.startswith("< isready\n> readyok\n"
+                         "< position startpos moves e2e4 e2e4\n> info string Illegal move: e2e4\n"
+                         "< position fen 8/8/8/8/8/8/8/8 w - - 0 1\n"
+                         "> info string Illegal position: White has no king\n"
+                         "< setoption name Log File value %s2\n> info string The log is open already\n" % name),
+          "the log:\n" + log)
+
+
+def test_threads_option_and_a_search_with_them(engine):
     with uci(engine) as e, Referee() as referee:
-        e.send("setoption name Cores value 2")
+        e.send("setoption name Threads value 2")
         check_equal(ready(e), "", "no thread report without the board")
         text = search(e, "position startpos moves e2e4", "go depth 6")
         move = text.splitlines()[-1].split()[1]
         check(move in referee.legal_moves(["e2e4"]), "a legal move: " + move)
+        # The older name of the option still works.
         e.send("setoption name Cores value 1")
         check_equal(ready(e), "", "back to one thread")
 
