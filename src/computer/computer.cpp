@@ -335,6 +335,8 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
 
   print_xboard_first_line(game, root.movelist.move[best_move], root.eval[best_move], &legal,
                           centiseconds_since(start_time));
+  // A UCI interface has a score and a line even for a move played at once.
+  print_uci_first_line(game, root.movelist.move[best_move], root.score[best_move]);
   if (root.legal_moves == 1 && !game->analysing) {
     playmove(game, root.movelist.move[best_move]);
     return true;
@@ -342,7 +344,6 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
 
   copy_game_history(game);
   wake_all_threads();
-  print_uci_first_line(game, root.movelist.move[best_move], root.score[best_move]);
 
   const bool root_in_check = game->board->in_check;
   const int last_depth = std::min(max_depth, MAX_ITERATIONS);

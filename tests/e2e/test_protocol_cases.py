@@ -42,7 +42,7 @@ CASES = [
     ("uci", "searchmoves", ["position startpos", "go depth 5 searchmoves a2a3 h2h3"],
      [r"^bestmove (a2a3|h2h3)"], [r"currmove (?!a2a3|h2h3)", r" pv (?!a2a3|h2h3)", ILLEGAL]),
     ("uci", "searchmoves with one move", ["position startpos", "go infinite searchmoves g1f3", "stop"],
-     [r"^bestmove g1f3"], [ILLEGAL]),
+     [r"^info depth 1 score cp -?\d+ .* pv g1f3 $", r"^bestmove g1f3"], [ILLEGAL]),
     ("uci", "mate in", ["position fen " + MATE_IN_ONE, "go mate 1"], [r"^bestmove d1d8"], [ILLEGAL]),
     ("uci", "clocks below zero", ["position startpos", "go wtime -500 btime -500 winc -10 binc -10"],
      [r"^bestmove [a-h][1-8][a-h][1-8]"], [ILLEGAL]),
