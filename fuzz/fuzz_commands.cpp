@@ -71,12 +71,16 @@ void start_fresh(loop_state_t *loop)
 bool starts_with(const char *line, const char *keyword) { return std::strncmp(line, keyword, std::strlen(keyword)) == 0; }
 
 // Lines the fuzzer does not send: they end the process (quit; pause, which
-// waits for resume until the end of input), run the shell, or run long tests.
+// waits for resume until the end of input), run the shell, write files, or
+// run long tests.
 bool left_out(const char *line)
 {
   for (const char *word : {"quit", "exit", "bye"})
     if (std::strstr(line, word)) return true;
   if (std::strstr(line, "pause") || line[0] == '!') return true;
+  // The UCI option that opens a log file of any name (option names are
+  // read without regard to case).
+  if (starts_with(line, "setoption") && strcasestr(line, "log")) return true;
   for (const char *test : {"test movegen", "test legal movegen", "test benchmark", "test smp"})
     if (starts_with(line, test)) return true;
   // Perft only as "perft N" with a small N (without a number it runs to 6).

@@ -168,7 +168,8 @@ struct uci_option_t {
 
 // The megabytes of the table every game starts with.
 constexpr int DEFAULT_HASH_MEGABYTES = static_cast<int>(DEFAULT_HASH_SIZE * sizeof(hash_table_entry_t) >> 20);
-constexpr int MAX_HASH_MEGABYTES = 4096;
+// The largest table: 2^27 entries (beside an evaluation cache of half its size).
+constexpr int MAX_HASH_MEGABYTES = 2048;
 
 // The size counts from now: the running game gets a table of the new size
 // at once (a GUI that never sends "ucinewgame" would otherwise never have
@@ -471,9 +472,10 @@ void handle_uci_go(loop_state_t *loop, const char *line)
   gamestate_t *game = loop->game;
   const go_command_t go = apply_go_parameters(loop, game, line);
   game->check_keyboard = uci_keyboard_input_on_move;
-  // The node limit belongs to this search alone.
+  // The node limit of the line belongs to this search alone; a standing
+  // limit ("maxnodes") still caps it.
   const size_t max_nodes = game->max_nodes;
-  game->max_nodes = static_cast<size_t>(go.nodes);
+  if (go.nodes && (!max_nodes || go.nodes < max_nodes)) game->max_nodes = static_cast<size_t>(go.nodes);
   root_request_t request;
   request.lines = std::max(loop->multipv, 1);
   if (go.num_searchmoves) {

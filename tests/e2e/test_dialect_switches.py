@@ -91,7 +91,7 @@ def test_uci_identification_and_commands(engine):
         e.send("uci")
         check_equal(e.read_until("uciok\n"),
                     "\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
-                    "option name Hash type spin default 16 min 1 max 4096\n"
+                    "option name Hash type spin default 16 min 1 max 2048\n"
                     "option name Threads type spin default 1 min 1 max 16\n"
                     "option name Ponder type check default true\n"
                     "option name MultiPV type spin default 1 min 1 max 32\n"

@@ -12,7 +12,7 @@ from harness import Engine, check, check_equal, run_tests
 from uci_match import Referee
 
 IDENTIFICATION = ("\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
-                  "option name Hash type spin default 16 min 1 max 4096\n"
+                  "option name Hash type spin default 16 min 1 max 2048\n"
                   "option name Threads type spin default 1 min 1 max 16\n"
                   "option name Ponder type check default true\n"
                   "option name MultiPV type spin default 1 min 1 max 32\n"

@@ -347,7 +347,7 @@ TEST(UciOptions, HashMegabytesAreTheTableSize)
   EXPECT_EQ(hash_entries_for_option(1024), 67108864u);
   EXPECT_EQ(hash_entries_for_option(0), 65536u);
   EXPECT_EQ(hash_entries_for_option(-5), 65536u);
-  EXPECT_EQ(hash_entries_for_option(1 << 30), 268435456u);
+  EXPECT_EQ(hash_entries_for_option(1 << 30), 134217728u);
 }
 
 TEST_F(Uci, HashOptionSizesTheRunningGameAndTheNextOnes)
