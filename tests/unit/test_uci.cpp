@@ -448,6 +448,23 @@ TEST_F(Uci, PositionLines)
   testing::internal::GetCapturedStderr();
 }
 
+TEST_F(Uci, TheNodeLimitOfAGoLineIsForItsSearchAlone)
+{
+  gamestate_t *game = loop.game;
+  for (size_t standing : {size_t(0), size_t(800)}) {
+    for (const char *go : {"go nodes 500", "go nodes 100000"}) {
+      output_of([&] { handle_position(&loop, "position startpos moves e2e4"); });
+      game->max_nodes = standing;
+      EXPECT_TRUE(output_of([&] { handle_uci_go(&loop, go); }).starts_with("bestmove ")) << go;
+      const uint64_t limit = std::string(go) == "go nodes 500" ? 500 : standing ? standing : 100000;
+      EXPECT_GE(game->moves_searched, limit) << go << ", standing " << standing;
+      EXPECT_LE(game->moves_searched, limit + 100) << go << ", standing " << standing;
+      EXPECT_EQ(game->max_nodes, standing);
+    }
+  }
+  abort_search = false;
+}
+
 TEST_F(Uci, ARefusedPositionIsNotSearched)
 {
   testing::internal::CaptureStderr();
