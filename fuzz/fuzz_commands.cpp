@@ -2,7 +2,8 @@
 // goes on: no crash, no hang, no write outside an array.
 //
 // The lines reach the engine the way a GUI sends them: through standard
-// input, which the command loop and the in-search input handlers both read.
+// input, whose lines the command loop and the in-search input handlers both
+// take.
 // Lines that end the program, run the shell or start the long built-in
 // tests are left out, and every search is held to a few thousand nodes.
 // Analysis, which searches until input arrives, is not entered.
@@ -18,9 +19,8 @@
 #include "fuzz_support.h"
 #include "interface/command_loop.h"
 #include "interface/dispatch.h"
-#include "interface/line_text.h"
 #include "interface/log.h"
-#include "misc/keypressed.h"
+#include "misc/input_reader.h"
 
 namespace {
 
@@ -103,10 +103,12 @@ void bound_searches(loop_state_t *loop)
 }
 
 // Replaces standard input by a pipe holding the text and a final "stop",
-// which releases a search that waits for one. The pipe stays open, so the
-// engine sees no end of input, only an empty pipe once all is read.
+// which releases a search that waits for one, and waits until the engine's
+// reader has queued all of it. The pipe stays open, so the engine sees no
+// end of input, only no more lines once all is read.
 int feed_standard_input(const std::string &text, int previous_writer)
 {
+  stop_input_reader();
   if (previous_writer >= 0) close(previous_writer);
   int fds[2];
   if (pipe(fds) != 0) return -1;
@@ -119,7 +121,9 @@ int feed_standard_input(const std::string &text, int previous_writer)
   }
   dup2(fds[0], STDIN_FILENO);
   close(fds[0]);
-  std::clearerr(stdin);
+  start_input_reader();
+  const size_t lines = static_cast<size_t>(std::count(data.begin(), data.end(), '\n'));
+  while (input_lines_received() < lines) usleep(100);
   return fds[1];
 }
 
@@ -147,8 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   start_fresh(loop);
 
   static char line[MAX_INPUT_LINE + 1];
-  while (keyboard_input_waiting() && std::fgets(line, sizeof line, stdin)) {
-    trim(chomp(line));
+  while (input_line_waiting() && take_input_line(line)) {
     bound_searches(loop);
     dispatch_line(loop, line);
     bound_searches(loop);

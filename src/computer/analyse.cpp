@@ -1,9 +1,8 @@
 #include "computer/analyse.h"
 
-#include <cstdio>
-
 #include "computer/computer.h"
 #include "interface/input_handlers.h"
+#include "misc/input_reader.h"
 #include "timer/timer.h"
 
 namespace {
@@ -28,7 +27,7 @@ bool computer_analyse(gamestate_t *game)
     if (line_handler) line_handler(game);
     // At the end of input every search would stop at once and no line
     // would ever come: leave it to the command loop to end the program.
-    if (std::feof(stdin)) break;
+    if (input_at_end()) break;
   }
 
   game->check_keyboard = line_handler;

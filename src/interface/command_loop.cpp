@@ -65,15 +65,22 @@ void play_engine_move(loop_state_t *loop)
   }
   game->pondering = false;
   log_engine_output("Searching position %s\n", make_fen_string(game, nullptr));
-  if (computer_play(game, loop->depth)) {
+  if (!computer_play(game, loop->depth)) {
+    announce_game_end(game);
+  } else if (engine_move_called_off()) {
+    // The game the move was meant for is being ended or changed ("new",
+    // "force", "undo", ...): the move is taken back unsent, and the command
+    // loop carries out the line.
+    takeback(game);
+    game->ponder_move = 0;
+  } else {
     announce_engine_move(game);
     if (game->movestogo) {
       game->movestogo--;
       if (game->movestogo == 0) game->movestogo = game->movestotc;
     }
-  } else {
-    announce_game_end(game);
   }
+  answer_held_pings();
 }
 
 // The opponent is to move and the engine has a reply in mind to think on.
@@ -83,15 +90,25 @@ bool will_ponder(const loop_state_t *loop)
   return loop->in_play && game->side_to_move != loop->my_colour && may_ponder && ponder_ok && game->ponder_move;
 }
 
-// Reads one line, or a piece of 65535 characters of a longer one; false at
-// the end of input.
-bool read_input_line(char *buffer, size_t size)
+}  // namespace
+
+bool take_input_line(char *line)
 {
-  buffer[0] = '\0';
-  return std::fgets(buffer, static_cast<int>(size), stdin) != nullptr;
+  bool cut = false;
+  if (!take_queued_line(line, MAX_INPUT_LINE + 1, &cut)) return false;
+  trim(line);
+  log_input_line(line);
+  if (cut)
+    log_xboard_output("Error (line too long): the characters after the first %zu are dropped\n", MAX_INPUT_LINE);
+  return true;
 }
 
-}  // namespace
+bool peek_input_line(char *line)
+{
+  if (!peek_queued_line(line, MAX_INPUT_LINE + 1)) return false;
+  trim(line);
+  return true;
+}
 
 char *coordinate_move_string(move_t move, char *buffer)
 {
@@ -127,10 +144,8 @@ void after_line_step(loop_state_t *loop)
   }
 }
 
-void process_line(loop_state_t *loop, char *line)
+void process_line(loop_state_t *loop, const char *line)
 {
-  trim(chomp(line));
-  log_input_line(line);
   dispatch_line(loop, line);
   after_line_step(loop);
 }
@@ -138,7 +153,7 @@ void process_line(loop_state_t *loop, char *line)
 void run_command_loop(loop_state_t *loop)
 {
   char input[MAX_INPUT_LINE + 1];
-  char prompt_str[MAX_INPUT_LINE + 1];
+  char prompt_str[256];
   for (;;) {
     input[0] = prompt_str[0] = '\0';
     if (show_board) print_board(loop->game->board);
@@ -149,7 +164,7 @@ void run_command_loop(loop_state_t *loop)
     // When the engine would ponder and nothing waits, an empty line stands in
     // for the read, so that pondering starts at once.
     bool skip_read = will_ponder(loop) && !keyboard_input_waiting();
-    if (!skip_read && !read_input_line(input, sizeof input)) {
+    if (!skip_read && !take_input_line(input)) {
       if (prompt) std::fputs("\n", stdout);
       end_game(loop->game);
       std::exit(0);

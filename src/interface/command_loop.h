@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game.h"
+#include "misc/input_reader.h"
 
 // Everything the loop carries from line to line (one record, owned by main).
 struct loop_state_t {
@@ -34,9 +35,6 @@ extern int num_games;    // games started by "new" and "ucinewgame"
 // The platform can test for waiting input without blocking.
 inline constexpr bool ponder_ok = true;
 
-// One line of input at most, without its terminating zero.
-inline constexpr size_t MAX_INPUT_LINE = 65535;
-
 // Lower-case letters of the piece types, for coordinate moves (e7e8q).
 inline constexpr const char *lower_piece_str[6] = {"p", "n", "b", "r", "q", "k"};
 
@@ -47,8 +45,18 @@ char *coordinate_move_string(move_t move, char *buffer);
 // The prompt, such as "#4w (f)+>", into a buffer of the given size.
 void build_prompt(const loop_state_t *loop, char *buffer, size_t size);
 
-// Runs one line: dispatch, then the after-line step.
-void process_line(loop_state_t *loop, char *line);
+// Takes the next line of input, waiting for it, into a buffer of
+// MAX_INPUT_LINE + 1 characters: without its line end and leading white
+// space, and written to the log. A line cut to fit is announced. False at
+// the end of input. Every reader of input lines takes them here.
+bool take_input_line(char *line);
+// The line that take_input_line would take next, left where it is; false
+// when no line waits.
+bool peek_input_line(char *line);
+
+// Runs one line (as take_input_line gives it): dispatch, then the
+// after-line step.
+void process_line(loop_state_t *loop, const char *line);
 
 // Lets the engine move, ponder or analyse as the mode asks.
 void after_line_step(loop_state_t *loop);

@@ -4,6 +4,7 @@
 #include "interface/commands.h"
 #include "interface/help.h"
 #include "interface/line_text.h"
+#include "misc/input_reader.h"
 
 void handle_help(loop_state_t *, const char *line)
 {
@@ -13,9 +14,12 @@ void handle_help(loop_state_t *, const char *line)
 
 void handle_shell(loop_state_t *, const char *line)
 {
-  // The command's output goes straight to the terminal; its status is its own.
+  // The command's output goes straight to the terminal; its status is its
+  // own. It may read the terminal too, so the reader keeps off meanwhile.
+  pause_input_reader();
   int status = std::system(line + 1);
   (void)status;
+  resume_input_reader();
 }
 
 void handle_quit(loop_state_t *loop, const char *line)

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "game.h"
 #include "inline/game.h"
@@ -13,6 +15,7 @@
 #include "interface/log.h"
 #include "interface/position_check.h"
 #include "misc/genrand.h"
+#include "misc/input_reader.h"
 #include "misc/keypressed.h"
 #include "timer/timer.h"
 
@@ -21,16 +24,20 @@ namespace {
 // The line buffer of the handlers that read while the engine thinks.
 char ponder_input[MAX_INPUT_LINE + 1];
 
-// Reads one line (waiting for it to be complete) without its line end;
-// false at the end of input.
-bool read_line()
-{
-  if (!std::fgets(ponder_input, sizeof ponder_input, stdin)) return false;
-  chomp(ponder_input);
-  return true;
-}
+// The arguments of the pings read while the engine thinks about its move:
+// a ping is answered only once the move has been sent.
+std::vector<std::string> held_pings;
 
-bool read_waiting_line() { return keyboard_input_waiting() && read_line(); }
+bool read_line() { return take_input_line(ponder_input); }
+
+bool read_waiting_line() { return input_line_waiting() && read_line(); }
+
+// The first word of the line is the word.
+bool first_word_is(const char *line, const char *word)
+{
+  const size_t n = std::strlen(word);
+  return std::strncmp(line, word, n) == 0 && (line[n] == '\0' || line[n] == ' ' || line[n] == '\t');
+}
 
 // "quit" between the searches of an analysis: nothing is searching, so the
 // game can be ended properly.
@@ -60,9 +67,33 @@ void pause_clock(gamestate_t *game)
 
 }  // namespace
 
+bool line_calls_off_engine_move(const char *line)
+{
+  for (const char *word : {"new", "force", "setboard", "undo", "remove", "takeback", "result"})
+    if (first_word_is(line, word)) return true;
+  return false;
+}
+
+bool engine_move_called_off()
+{
+  return input_line_waiting() && peek_input_line(ponder_input) && line_calls_off_engine_move(ponder_input);
+}
+
+void answer_held_pings()
+{
+  for (const std::string &ping : held_pings) log_xboard_output("pong %s\n", ping.c_str());
+  held_pings.clear();
+}
+
 bool keyboard_input_on_move(gamestate_t *game)
 {
-  if (!read_waiting_line()) return false;
+  if (!input_line_waiting()) return false;
+  if (engine_move_called_off()) {
+    // The line is left for the command loop, and nothing more is read.
+    game->check_keyboard = nullptr;
+    return true;
+  }
+  if (!read_line()) return false;
   const char *line = ponder_input;
   if (contains(line, "random")) {
     sgenrand(static_cast<uint32_t>(std::time(nullptr)));
@@ -82,9 +113,9 @@ bool keyboard_input_on_move(gamestate_t *game)
   } else if (contains(line, "otim")) {
     // the opponent's clock is not used
   } else if (contains(line, "ping")) {
-    log_xboard_output("pong %s\n", text_from_character(line, 6));
-  } else if (contains(line, "result") || contains(line, "time")) {
-    // the game's end and the clock are dealt with after the move
+    held_pings.emplace_back(text_from_character(line, 6));
+  } else if (contains(line, "time")) {
+    // the clock is dealt with after the move
   } else if (contains(line, "pause")) {
     pause_clock(game);
   } else if (streq(line, "quit")) {

@@ -5,7 +5,9 @@
 
 #include "game.h"
 
-// The engine's own move (console and XBoard): acts on a waiting line at once.
+// The engine's own move (console and XBoard): acts on a waiting line at
+// once, except a line that calls the move off, which stops the search and
+// is left waiting.
 bool keyboard_input_on_move(gamestate_t *game);
 // A UCI "go": "ponderhit", "stop" and "quit".
 bool uci_keyboard_input_on_move(gamestate_t *game);
@@ -14,3 +16,15 @@ bool keyboard_input_analyse(gamestate_t *game);
 // Pondering and the searches of analysis: true as soon as input waits;
 // reads nothing, so the line is left for the command loop.
 bool interrupt_ponder(gamestate_t *game);
+
+// A line that ends the engine's thinking on its own move without a move:
+// the game the move is meant for is being ended or changed ("new",
+// "force", "setboard", "undo", "remove", "takeback", "result"). Such a line
+// is left for the command loop to carry out.
+bool line_calls_off_engine_move(const char *line);
+// Such a line is the next line of input.
+bool engine_move_called_off();
+// The pings read while the engine thought about its move are answered once
+// the move has been sent, or called off: the protocol wants no pong before
+// the move.
+void answer_held_pings();

@@ -3,7 +3,6 @@
 #include "game.h"
 #include "inline/game.h"
 #include "interface/line_text.h"
-#include "interface/log.h"
 
 bool input_move(gamestate_t *game, const char *text)
 {
@@ -11,10 +10,7 @@ bool input_move(gamestate_t *game, const char *text)
   text = skip_blanks(text);
   if (!*text) return false;
   move_t move = move_string_to_move(game, text);
-  if (!move) {
-    log_illegal_move(text, game->board);
-    return false;
-  }
+  if (!move) return false;
   make_room_for_move(game);
   playmove(game, move);
   return true;

@@ -24,7 +24,9 @@ bool streq(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 char *chomp(char *s)
 {
   char *end = std::strchr(s, '\n');
-  if (end) *end = '\0';
+  if (!end) return s;
+  if (end > s && end[-1] == '\r') end--;
+  *end = '\0';
   return s;
 }
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 bool streq(const char *a, const char *b);
-// Cuts s at its first line feed; returns s.
+// Cuts s at its first line end, a line feed or a carriage return and line
+// feed; returns s.
 char *chomp(char *s);
 // Moves the text after any leading white space to the front; returns s.
 char *trim(char *s);

@@ -98,11 +98,3 @@ void log_game_start(int number)
   std::fprintf(log_file, "# game %d\n", number);
   std::fflush(log_file);
 }
-
-void log_illegal_move(const char *move_text, const board_t *board)
-{
-  if (!log_file) return;
-  std::fprintf(log_file, "Report illegal move %s in position:\n", move_text);
-  print_bitboards_file(log_file, board);
-  std::fflush(log_file);
-}

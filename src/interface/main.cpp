@@ -9,6 +9,7 @@
 #include "interface/command_loop.h"
 #include "interface/log.h"
 #include "interface/tablebase_report.h"
+#include "misc/input_reader.h"
 #include "smp/smp.h"
 #include "vesk.h"
 
@@ -51,10 +52,10 @@ void read_command_line(int argc, char **argv, loop_state_t *loop)
 
 int main(int argc, char **argv)
 {
-  // Unbuffered from the start: every text shows at once, and the test for
-  // waiting input sees exactly what has not been read.
+  // Unbuffered from the start: every text shows at once. Standard input
+  // belongs to its reader thread from now on.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  start_input_reader();
 
   loop_state_t loop = {};
   loop.depth = 60;

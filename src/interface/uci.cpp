@@ -3,12 +3,8 @@
 // "bestmove".
 #include "interface/uci.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +17,7 @@
 #include "interface/line_text.h"
 #include "interface/log.h"
 #include "interface/position_check.h"
+#include "misc/input_reader.h"
 #include "movegen.h"
 #include "rules/move_text.h"
 #include "smp/smp.h"
@@ -102,17 +99,6 @@ int read_searchmoves(const gamestate_t *game, const char *line, move_t *moves)
   return count;
 }
 
-// Blocks until a line (or the end of input) can be read; false when
-// standard input cannot be waited on at all.
-bool wait_for_input()
-{
-  pollfd fd = {STDIN_FILENO, POLLIN, 0};
-  int ready;
-  while ((ready = poll(&fd, 1, -1)) < 0 && errno == EINTR) {
-  }
-  return ready > 0 && !(fd.revents & POLLNVAL);
-}
-
 // The GUI ends a "go infinite" with "stop", and a "go ponder" with "stop"
 // or "ponderhit". The input handler leaves its marks in the game: after
 // "stop" the search reads no more input, after "ponderhit" the clock runs
@@ -131,9 +117,8 @@ void hold_answer_for_gui(gamestate_t *game, const go_command_t &go)
 {
   if (!go.infinite && !go.ponder) return;
   while (!released_by_gui(game, go)) {
-    if (!wait_for_input()) return;
+    if (!wait_for_input_line()) return;
     uci_keyboard_input_on_move(game);
-    if (std::feof(stdin) || std::ferror(stdin)) return;
   }
 }
 
@@ -486,5 +471,5 @@ void handle_uci_go(loop_state_t *loop, const char *line)
   game->max_nodes = max_nodes;
   hold_answer_for_gui(game, go);
   char answer[32];
-  std::fputs(bestmove_text(game, played, answer), stdout);
+  log_xboard_output("%s", bestmove_text(game, played, answer));
 }

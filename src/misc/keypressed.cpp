@@ -1,10 +1,5 @@
 #include "misc/keypressed.h"
 
-#include <poll.h>
-#include <unistd.h>
+#include "misc/input_reader.h"
 
-bool keyboard_input_waiting()
-{
-  pollfd fd = {STDIN_FILENO, POLLIN, 0};
-  return poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR));
-}
+bool keyboard_input_waiting() { return input_line_waiting() || input_at_end(); }

@@ -197,16 +197,20 @@ def test_shell_escape_only_with_prompt(engine):
         check_equal(e.read_until_prompt(), "#0w>", "prompt back")
 
 
-def test_long_lines_are_read_in_pieces(engine):
+TOO_LONG = "Error (line too long): the characters after the first 65535 are dropped\n"
+
+
+def test_an_overlong_line_is_one_line_cut_to_the_limit(engine):
+    # The rest of the line is dropped: its end never runs as a line of its
+    # own, here as the move e2e4 after the first 65535 characters.
     with console(engine) as e:
+        e.send("ping " + "y" * 65530 + "e2e4")
+        # The answer is cut to 65535 characters, its line end kept.
+        check_equal(e.read_until_prompt(), TOO_LONG + "pong " + "y" * 65529 + "\n#0w>", "the cut line's answer")
         e.send("x" * 70000)
-        pieces = [e.read_until_prompt(), e.read_until_prompt()]
-        lengths = [len(p) for p in pieces]
-        # The answer to the first piece is cut to 65535 characters, its line end kept.
-        check(pieces == ["Illegal move: %s\n#0w>" % ("x" * n) for n in (65520, 4465)],
-              "a piece of 65535 characters and the rest; answers of lengths %s" % lengths)
+        check_equal(e.read_until_prompt(), TOO_LONG + "Illegal move: " + "x" * 65520 + "\n#0w>", "a long move")
         e.send("fen")
-        check(e.read_until_prompt().startswith(START), "the loop goes on")
+        check(e.read_until_prompt().startswith(START), "nothing played, and the loop goes on")
 
 
 def test_evaluation_commands(engine):

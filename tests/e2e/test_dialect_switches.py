@@ -107,6 +107,30 @@ def test_uci_identification_and_commands(engine):
         check_equal(e.read_line(), "Illegal move: isready", "after uci off")
 
 
+def test_lines_ending_in_carriage_return_and_line_feed(engine):
+    # As a client on another system sends them: every command is the same
+    # with "\r\n" at its end, "quit" included.
+    sessions = [
+        (["xboard", "protover 2", "new", "force", "e2e4", "ping 1", "fen"],
+         re.compile(r"^\n" + FEATURES % "" + r"pong 1\n"
+                    r"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n\n$")),
+        (["uci", "isready", "ucinewgame", "position startpos moves e2e4", "go depth 2"],
+         re.compile(r"^\n(id|option) .*\nuciok\nreadyok\n.*\nbestmove \S+( ponder \S+)?\n$", re.S)),
+        (["board off", "prompt off", "force", "setboard " + START, "e4", "fen"],
+         re.compile(r"^#0w>\nrnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n\n$")),
+    ]
+    for lines, expected in sessions:
+        with Engine(engine) as e:
+            e.read_until_prompt()
+            for line in lines:
+                e.process.stdin.write((line + "\r\n").encode())
+            e.process.stdin.flush()
+            text = e.read_until(re.compile(r"(bestmove [^\n]*|/\S+ [wb] [^\n]*\n)\n"))
+            check(expected.search(text) is not None, "the session %r:\n%s" % (lines, text))
+            check_equal(e.quit("quit\r"), 0, "exit status after quit")
+            check_equal(e.last_output, "", "nothing after quit")
+
+
 def test_thread_count_is_reported_with_the_board(engine):
     with Engine(engine) as e:
         e.read_until_prompt()

@@ -5,7 +5,7 @@ import re
 import signal
 import tempfile
 
-from harness import Engine, EngineTimeout, bitboard_text, check, check_equal, run_engine, run_tests
+from harness import Engine, check, check_equal, run_engine, run_tests
 
 ONE_REPLY = "k7/8/2K5/8/8/8/8/1R6 b - - 0 1"
 
@@ -33,7 +33,6 @@ def test_log_records_a_session(engine):
                 "< e2e4\n"
                 "< setboard " + ONE_REPLY + "\n"
                 "< e9e9\n"
-                "Report illegal move e9e9 in position:\n" + bitboard_text(ONE_REPLY) +
                 "> Illegal move: e9e9\n"
                 "< setboard 8/8/8/8/8/8/8/8 w - -\n"
                 "> tellusererror Illegal position: White has no king\n"
@@ -42,7 +41,7 @@ def test_log_records_a_session(engine):
                 "> move a8a7\n"
                 "< quit\n")
     check_equal(log, expected, "log")
-    check("move a8a7\n" in out and "Report illegal move" not in out, "the report goes to the log only")
+    check("move a8a7\n" in out, "the move")
 
 
 def test_log_without_name_appends_to_vesk_log(engine):
@@ -78,17 +77,22 @@ def test_unopenable_log_is_silent(engine):
 
 class Session:
     """A conversation with the engine, written down as the log should hold
-    it: the lines the command loop reads ("< "), the lines the engine sends
-    through its interface writer ("> ", one per line), and the notes that go
-    to the log alone. The test decides what each exchange is; the texts come
-    from what the engine really printed."""
+    it: the lines of input ("< "), the lines the engine sends through its
+    interface writer ("> ", one per line), and the notes that go to the log
+    alone. The test decides what each exchange is; the texts come from what
+    the engine really printed.
+
+    Thinking lines are printed as the search goes, and a line sent during a
+    search is logged when the search takes it, somewhere among them; so
+    thinking lines are compared on their own, in their order, and every
+    other line in its order among the rest."""
 
     def __init__(self, engine):
         self.engine = engine
         self.expected = []
 
     def say(self, line):
-        """A line for the command loop, which logs it."""
+        """A line of input, which is logged as it is taken."""
         self.engine.send(line)
         self.expected.append("< %s\n" % line)
 
@@ -96,23 +100,15 @@ class Session:
         """A line whose answer, if any, is known only by what comes before
         the answer to the ping that follows it."""
         self.say(line)
+        self.ping(n)
+
+    def ping(self, n):
+        """A ping: everything printed before its answer was printed before
+        the ping was read."""
         self.engine.send("ping %d" % n)
         text = self.engine.read_until("pong %d\n" % n)
         self.expected.extend("> %s\n" % out for out in text.splitlines()[:-1])
         self.expected.append("< ping %d\n> pong %d\n" % (n, n))
-
-    def ping_after_thinking(self, n):
-        """A ping sent once the engine has been told to stop thinking: the
-        command loop reads it only after the search has ended, so every
-        line printed before its answer was logged before the ping."""
-        self.engine.send("ping %d" % n)
-        text = self.engine.read_until("pong %d\n" % n)
-        self.expected.extend("> %s\n" % out for out in text.splitlines()[:-1])
-        self.expected.append("< ping %d\n> pong %d\n" % (n, n))
-
-    def say_while_thinking(self, line):
-        """A line read by the engine while it searches: not logged."""
-        self.engine.send(line)
 
     def hear(self, pattern, timeout=None):
         """Output up to the pattern, every line of it logged."""
@@ -130,11 +126,21 @@ class Session:
     def note(self, text):
         self.expected.append(text)
 
-    def log_text(self):
-        return "".join(self.expected)
+    def check_log(self, log, thinking):
+        def split(lines):
+            ordered = [line for line in lines if not thinking.match(line)]
+            return ordered, [line for line in lines if thinking.match(line)]
+
+        expected = "".join(self.expected).splitlines(keepends=True)
+        actual = log.splitlines(keepends=True)
+        (expected_lines, expected_thinking), (lines, thinking_lines) = split(expected), split(actual)
+        check_equal("".join(lines), "".join(expected_lines), "the log without thinking lines")
+        check_equal("".join(thinking_lines), "".join(expected_thinking), "the thinking lines of the log")
 
 
 THINKING = re.compile(r"^ *\d+ +-?\d+ +\d+ +\d+ .*\n", re.M)
+LOGGED_THINKING = re.compile(r"> +\d+ +-?\d+ +\d+ +\d+ ")
+LOGGED_UCI_INFO = re.compile(r"> info ")
 
 
 def test_log_of_an_xboard_session_holds_everything_said(engine):
@@ -157,37 +163,36 @@ def test_log_of_an_xboard_session_holds_everything_said(engine):
             s.say("e2e4")
             s.say("fen")
             fen = s.hear_fen()
-            # The engine thinks; what it reads meanwhile is not logged, but
-            # its answers are.
+            # The engine thinks; what it reads meanwhile is logged, and so
+            # are its answers: the ping is answered after the move.
             s.say("go")
             s.note("  Searching position %s\n\n" % fen)
             s.hear(THINKING)
-            s.say_while_thinking("ping 11")
-            s.hear("pong 11\n")
-            s.say_while_thinking("?")
+            s.say("ping 11")
+            s.say("?")
             s.hear(re.compile(r"^move \S+\n", re.M))
+            s.hear("pong 11\n")
             s.say("ping 12")
             s.hear("pong 12\n")
             s.say("fen")
             fen = s.hear_fen()
-            # Set up from its FEN, the position's dump is known exactly.
             s.say("setboard " + fen)
+            # An unreadable move is answered, and no position is dumped.
             s.say("e9e9")
-            s.note("Report illegal move e9e9 in position:\n" + bitboard_text(fen))
             s.hear("Illegal move: e9e9\n")
             s.say_then_ping("hint", 13)
             s.say("analyze")
             s.hear(THINKING)
-            s.say_while_thinking("exit")
-            s.ping_after_thinking(14)
+            s.say("exit")
+            s.ping(14)
             s.say("quit")
             check_equal(e.read_to_end(), "", "nothing after quit")
         with open(name) as f:
             log = f.read()
-    check_equal(log, s.log_text(), "log of the XBoard session")
+    s.check_log(log, LOGGED_THINKING)
 
 
-def test_log_of_a_uci_session_holds_everything_but_bestmove(engine):
+def test_log_of_a_uci_session_holds_everything_said(engine):
     with tempfile.TemporaryDirectory() as where:
         name = os.path.join(where, "uci.log")
         with Engine(engine, args=["-log", name]) as e:
@@ -202,13 +207,16 @@ def test_log_of_a_uci_session_holds_everything_but_bestmove(engine):
             s.note("# game 1\n")
             s.say("position startpos moves e2e4 e7e5")
             s.say("go depth 3")
-            # The thinking lines are logged; the answer goes to the
-            # interface alone.
-            try:
-                text = e.read_until(re.compile(r"^bestmove[^\n]*\n", re.M), timeout=5)
-            except EngineTimeout:
-                text = e.read_available(0)
-            s.expected.extend("> %s\n" % line for line in text.splitlines() if not line.startswith("bestmove"))
+            s.hear(re.compile(r"^bestmove[^\n]*\n", re.M))
+            # Lines read during a search, the answer that "stop" brings
+            # about and the lines that follow it.
+            s.say("go ponder wtime 600000 btime 600000")
+            s.hear(re.compile(r"^info depth 3 [^\n]*\n", re.M))
+            s.say("isready")
+            s.hear("readyok\n")
+            s.say("ponderhit")
+            s.say("stop")
+            s.hear(re.compile(r"^bestmove[^\n]*\n", re.M))
             s.say("isready")
             s.hear("readyok\n")
             s.say("ucinewgame")
@@ -216,7 +224,7 @@ def test_log_of_a_uci_session_holds_everything_but_bestmove(engine):
             s.say("quit")
         with open(name) as f:
             log = f.read()
-    check_equal(log, s.log_text(), "log of the UCI session")
+    s.check_log(log, LOGGED_UCI_INFO)
 
 
 def test_log_survives_a_killed_engine(engine):
@@ -236,7 +244,6 @@ def test_log_survives_a_killed_engine(engine):
         with open(name) as f:
             log = f.read()
     check_equal(log, "< xboard\n> \n< new\n# game 1\n< force\n< setboard " + ONE_REPLY + "\n< e9e9\n"
-                "Report illegal move e9e9 in position:\n" + bitboard_text(ONE_REPLY) +
                 "> Illegal move: e9e9\n< ping 1\n> pong 1\n", "log of the killed engine")
 
 

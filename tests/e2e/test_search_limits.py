@@ -100,15 +100,17 @@ def test_quit_while_thinking(engine):
     check(time.monotonic() - began < 2.0, "ended at once on quit")
 
 
-def test_ping_while_thinking(engine):
+def test_ping_while_thinking_is_answered_after_the_move(engine):
     with Engine(engine, timeout=10) as e:
         start(e, MIDDLEGAME, "st inf")
         e.send("go")
         time.sleep(0.2)
         e.send("ping 3")
-        e.read_until("pong 3\n", timeout=2)
+        text = e.read_available(1.0)
+        check("pong" not in text and "move" not in text, "no pong before the move:\n" + text)
         e.send("?")
-        e.read_until(MOVE, timeout=5)
+        text = e.read_until("pong 3\n", timeout=5)
+        check(MOVE.search(text) is not None, "the move first, then the pong:\n" + text)
 
 
 if __name__ == "__main__":

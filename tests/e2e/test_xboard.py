@@ -112,23 +112,24 @@ def test_promotion_is_announced_with_its_piece(engine):
 
 
 def test_lines_read_while_thinking_do_not_stop_it(engine):
-    # Everything but "?" and "stop" leaves the search running; a move typed
-    # meanwhile is dropped, not played. The typed move is one the engine never
-    # chooses here, at any depth it may have reached when it is stopped.
+    # Everything but "?" and "stop" and the lines that call the move off
+    # leaves the search running; a move typed meanwhile is dropped, not
+    # played, and a ping is answered after the move. The typed move is one
+    # the engine never chooses here, at any depth it may have reached when it
+    # is stopped.
     for stopper in ("?", "stop"):
         with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 30") as e:
             e.send("go")
             e.read_line()  # the search has started
-            for line in ("h2h4", "otim 500", "time 500", "result 1-0", "easy", "hard", "nopost", "post",
-                         "random", "something else"):
+            for line in ("h2h4", "otim 500", "time 500", "easy", "hard", "nopost", "post",
+                         "random", "something else", "ping 2"):
                 e.send(line)
-            e.send("ping 2")
-            check_match(r"([^\n]*\n)*pong 2\n", e.read_until("pong 2\n"), "ping answered while thinking")
             text = e.read_available(0.5)
-            check("move" not in text, "still thinking:\n" + text)
+            check("move" not in text and "pong" not in text, "still thinking:\n" + text)
             began = time.monotonic()
             e.send(stopper)
-            move = MOVE.search(e.read_until(MOVE)).group(1)
+            text = e.read_until("pong 2\n")
+            move = MOVE.search(text).group(1)
             check(time.monotonic() - began < 5, "moves at once on %r" % stopper)
             # "hard" has made it ponder since; "force" ends that.
             e.send("force")
@@ -136,6 +137,51 @@ def test_lines_read_while_thinking_do_not_stop_it(engine):
             fen = FEN.search(e.read_until(FEN)).group(0)
             check_equal(fen.split()[1], "b", "only the engine's move was played: " + fen)
             check(move != "h2h4", "the typed move is not the engine's")
+
+
+START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"
+AFTER_E4_E5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"
+
+
+def test_lines_that_end_or_change_the_game_call_the_move_off(engine):
+    # While the engine thinks about White's move after 1.e4 e5, each line
+    # stops the search without a move and is then carried out; the ping
+    # that follows is answered at once. XBoard ends a game with "result",
+    # "force", "ping" and waits for the pong before "new": a move sent
+    # meanwhile would land in the next game.
+    cases = [("force", AFTER_E4_E5),
+             ("new", START),
+             ("setboard " + MIDDLEGAME, MIDDLEGAME),
+             ("undo", AFTER_E4),
+             ("remove", START),
+             ("result 1-0 {White resigns}", AFTER_E4_E5)]
+    for n, (line, fen) in enumerate(cases):
+        with xboard(engine, "force", "e2e4", "e7e5", "st 30") as e:
+            e.send("go")
+            e.read_line()  # the search has started
+            e.send(line)
+            e.send("force")
+            began = time.monotonic()
+            text = sync(e, n)
+            check(time.monotonic() - began < 5, "stopped at once by %r" % line)
+            check("move" not in text, "no move after %r:\n%s" % (line, text))
+            e.send("fen")
+            # Placement, side, castling and en passant: the move number of
+            # a set-up position is not the point here.
+            check_equal(FEN.search(e.read_until(FEN)).group(0).split()[:4], fen.split()[:4],
+                        "the position after " + line)
+    # The next game starts from the start position, and the engine plays in it.
+    with xboard(engine, "force", "e2e4", "e7e5", "st 1") as e:
+        e.send("go")
+        e.read_line()
+        e.send_lines(["result 1-0 {White resigns}", "force", "ping 1"])
+        check("move" not in e.read_until("pong 1\n"), "no move into the old game")
+        e.send_lines(["new", "st 1", "d2d4"])
+        move = MOVE.search(e.read_until(MOVE)).group(1)
+        e.send_lines(["force", "undo", "fen"])
+        check_equal(FEN.search(e.read_until(FEN)).group(0),
+                    "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq - 0 1", "the new game, %s undone" % move)
 
 
 def test_lines_right_after_move_now_reach_the_command_loop(engine):

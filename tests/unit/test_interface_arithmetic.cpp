@@ -103,6 +103,8 @@ TEST(InterfaceLineText, ChompAndTrim)
   EXPECT_STREQ(trim(b), "");
   char c[] = "quit";
   EXPECT_STREQ(trim(chomp(c)), "quit");
+  char d[] = "xboard\r\n";
+  EXPECT_STREQ(chomp(d), "xboard");
 }
 
 TEST(InterfaceLineText, ArgumentText)

@@ -13,6 +13,7 @@
 #include "inline/game.h"
 #include "interface/command_loop.h"
 #include "interface/input_handlers.h"
+#include "misc/input_reader.h"
 #include "piped_input.h"
 #include "timer/timer.h"
 #include "vesk.h"
@@ -40,7 +41,7 @@ struct InterfaceInputHandlers : testing::Test {
     end_game(game);
   }
 
-  void feed(const char *text) { ASSERT_EQ(write(writer, text, std::strlen(text)), ssize_t(std::strlen(text))); }
+  void feed(const char *text) { ASSERT_TRUE(write_standard_input(writer, text)); }
 
   // Runs a handler and returns what it printed.
   template <typename F>
@@ -79,13 +80,47 @@ TEST_F(InterfaceInputHandlers, OwnMoveStopsOnQuestionMarkAndStop)
   EXPECT_FALSE(keyboard_input_on_move(game));
 }
 
-TEST_F(InterfaceInputHandlers, OwnMoveAnswersPingAndDropsMoves)
+TEST_F(InterfaceInputHandlers, OwnMoveHoldsPingsForTheMoveAndDropsMoves)
 {
-  feed("ping 3\ne2e4\notim 100\ntime 100\n");
-  EXPECT_EQ(printed_by([&] { EXPECT_FALSE(keyboard_input_on_move(game)); }), "pong 3\n");
-  for (int n = 0; n < 3; n++)
+  feed("ping 3\ne2e4\notim 100\ntime 100\nping 4\n");
+  for (int n = 0; n < 5; n++)
     EXPECT_EQ(printed_by([&] { EXPECT_FALSE(keyboard_input_on_move(game)); }), "");
   EXPECT_EQ(game->moves_played, 0u);
+  EXPECT_FALSE(input_line_waiting());
+  // Answered once the move has been sent, in the order they came.
+  EXPECT_EQ(printed_by([] { answer_held_pings(); }), "pong 3\npong 4\n");
+  EXPECT_EQ(printed_by([] { answer_held_pings(); }), "");
+}
+
+TEST_F(InterfaceInputHandlers, LinesThatEndOrChangeTheGameCallTheMoveOff)
+{
+  const struct {
+    const char *line;
+    bool calls_off;
+  } cases[] = {
+      {"new", true},          {"force", true},       {"setboard 8/8/8/8/8/8/8/K1k5 w - - 0 1", true},
+      {"undo", true},         {"remove", true},      {"takeback", true},
+      {"result 1-0 {White mates}", true},            {"force setboard 8/8/8/8/8/8/8/K1k5 w - -", true},
+      {"newer", false},       {"forced", false},     {"ping 1", false},
+      {"e2e4", false},        {"?", false},          {"otim 100", false},
+  };
+  for (const auto &c : cases) EXPECT_EQ(line_calls_off_engine_move(c.line), c.calls_off) << c.line;
+
+  // The search stops; the line is left for the command loop, and the pings
+  // before it are answered after the search, before the loop carries it out.
+  feed("ping 5\nforce\nping 6\n");
+  EXPECT_FALSE(engine_move_called_off());
+  EXPECT_FALSE(keyboard_input_on_move(game));
+  EXPECT_TRUE(engine_move_called_off());
+  EXPECT_EQ(printed_by([&] { EXPECT_TRUE(keyboard_input_on_move(game)); }), "");
+  EXPECT_EQ(game->check_keyboard, nullptr) << "a stopped search reads no more";
+  EXPECT_TRUE(engine_move_called_off());
+  EXPECT_EQ(printed_by([] { answer_held_pings(); }), "pong 5\n");
+  char line[MAX_INPUT_LINE + 1];
+  ASSERT_TRUE(take_input_line(line));
+  EXPECT_STREQ(line, "force");
+  ASSERT_TRUE(take_input_line(line));
+  EXPECT_STREQ(line, "ping 6");
 }
 
 TEST_F(InterfaceInputHandlers, OwnMoveSwitchesPonderingAndPosting)

@@ -42,7 +42,7 @@ TEST_F(Ponder, SearchesUntilInputAndLeavesTheLineUnread)
   EXPECT_TRUE(computer_ponder(game));
   expect_restored(key, 0);
   EXPECT_EQ(game->ponder_move, e5) << "input ended the search: the reply is kept";
-  EXPECT_EQ(unread_line(), "d7d5\n");
+  EXPECT_EQ(unread_line(), "d7d5");
   EXPECT_EQ(printed.rfind("Hint: e5\n", 0), 0u) << printed;
   // White is to move after 1...e5: no line starts with Black's move.
   EXPECT_NE(printed.find("\n  1 "), std::string::npos) << printed;
@@ -91,5 +91,5 @@ TEST_F(Ponder, AReplyThatCannotBePlayedHereIsNotPondered)
   }
   EXPECT_EQ(printed, "");
   feed("e1d1\n");
-  EXPECT_EQ(unread_line(), "e1d1\n");
+  EXPECT_EQ(unread_line(), "e1d1");
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "game.h"
+#include "interface/command_loop.h"
 #include "movegen.h"
 #include "piped_input.h"
 #include "square.h"
@@ -57,7 +58,7 @@ struct PipedInput : testing::Test {
     return game;
   }
 
-  void feed(const char *text) { ASSERT_EQ(write(writer, text, std::strlen(text)), ssize_t(std::strlen(text))); }
+  void feed(const char *text) { ASSERT_TRUE(write_standard_input(writer, text)); }
   // The text arrives while the engine is already searching.
   void feed_later(const char *text, int milliseconds = 100)
   {
@@ -71,11 +72,12 @@ struct PipedInput : testing::Test {
     if (writer >= 0) close(writer);
     writer = -1;
   }
-  // The next line of standard input, as the command loop would read it.
+  // The next line of input, as the command loop would take it ("" at the
+  // end of input).
   std::string unread_line()
   {
-    char line[256];
-    return std::fgets(line, sizeof line, stdin) ? line : "";
+    static char line[MAX_INPUT_LINE + 1];
+    return take_input_line(line) ? line : "";
   }
 
   // The move of the game's position with this origin and destination

@@ -501,7 +501,7 @@ struct UciSearchInput : Uci {
     close(writer);
     Uci::TearDown();
   }
-  void feed(const char *text) { ASSERT_EQ(write(writer, text, std::strlen(text)), ssize_t(std::strlen(text))); }
+  void feed(const char *text) { ASSERT_TRUE(write_standard_input(writer, text)); }
 
   static int saved_stdin;
   int writer = -1;
@@ -530,6 +530,6 @@ TEST_F(UciSearchInput, AStoppedSearchReadsNoMore)
   EXPECT_TRUE(uci_keyboard_input_on_move(game));
   EXPECT_EQ(game->check_keyboard, nullptr);
   char line[64];
-  ASSERT_NE(std::fgets(line, sizeof line, stdin), nullptr);
-  EXPECT_STREQ(line, "position startpos moves e2e4\n");
+  ASSERT_TRUE(take_queued_line(line, sizeof line));
+  EXPECT_STREQ(line, "position startpos moves e2e4");
 }
