@@ -132,7 +132,11 @@ char *short_move_string(move_t move, const movelist_t *movelist, char *buffer);
 bool move_is_long_algebraic(const char *str);
 move_t move_string_to_move(gamestate_t *game, const char *move_str);
 
-// Perft (src/rules/perft).
+// Perft (src/rules/perft). A count asks the game's check_keyboard, when it
+// has one, at the nodes above the last ply, and gives up (setting
+// abort_search) when it answers true.
 uint64_t perft(gamestate_t *game, int depth, int root);
 uint64_t legal_perft(gamestate_t *game, int depth, int root);
-bool test_movegen(bool legal);
+// The self-test over the fixed positions; its games get check_keyboard as
+// their input test. False when a count is wrong or the test was stopped.
+bool test_movegen(bool legal, bool (*check_keyboard)(gamestate_t *game) = nullptr);

@@ -182,3 +182,5 @@ bool keyboard_input_analyse(gamestate_t *game)
 }
 
 bool interrupt_ponder(gamestate_t *) { return keyboard_input_waiting(); }
+
+bool interrupt_on_line(gamestate_t *) { return input_line_waiting(); }

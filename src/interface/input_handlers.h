@@ -16,6 +16,10 @@ bool keyboard_input_analyse(gamestate_t *game);
 // Pondering and the searches of analysis: true as soon as input waits;
 // reads nothing, so the line is left for the command loop.
 bool interrupt_ponder(gamestate_t *game);
+// The long built-in tests (perft, benchmarks): true as soon as a line
+// waits, which the command loop then reads. The end of input does not stop
+// them: "perft 7" piped in runs to its end.
+bool interrupt_on_line(gamestate_t *game);
 
 // A line that ends the engine's thinking on its own move without a move:
 // the game the move is meant for is being ended or changed ("new",

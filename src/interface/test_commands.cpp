@@ -7,6 +7,7 @@
 #include "computer/computer.h"
 #include "interface/benchmark_positions.h"
 #include "interface/commands.h"
+#include "interface/input_handlers.h"
 #include "interface/line_text.h"
 #include "movegen.h"
 #include "smp/smp.h"
@@ -37,26 +38,34 @@ void run_perft(gamestate_t *game, const char *line, const char *keyword, perft_f
     return;
   }
 
+  // A line typed meanwhile stops the count; the command loop reads it.
+  bool (*const saved_keyboard)(gamestate_t *) = game->check_keyboard;
+  game->check_keyboard = interrupt_on_line;
   abort_search = false;
   uint64_t t = get_timer();
   for (int n = 1; n <= depth; n++) {
     uint64_t nodes = count(game, n, print_depth);
     uint64_t u = get_timer();
     if (u == t) u = t + 1;
-    if (abort_search) break;
+    if (abort_search) {
+      std::printf("*** Aborted at depth %d\n", n);
+      break;
+    }
     std::printf("%2d %10lld %5.2f %12.2fnps\n", n, static_cast<long long>(nodes), (u - t) / 1000000.0,
                 nodes * 1000000.0 / (u - t));
     t = u;
   }
+  game->check_keyboard = saved_keyboard;
 }
 
-// A game of its own for a test search: no book, no time control, no input,
-// no randomness.
+// A game of its own for a test search: no book, no time control, no
+// randomness. A line typed meanwhile stops the search.
 gamestate_t *create_test_game(const char *fen)
 {
   gamestate_t *game = create_game();
   start_new_game(game);
   game->random_ok = false;
+  game->check_keyboard = interrupt_on_line;
   setup_fen_position(game, fen);
   return game;
 }
@@ -64,6 +73,7 @@ gamestate_t *create_test_game(const char *fen)
 struct timed_search_t {
   uint64_t nodes;
   uint64_t microseconds;
+  bool aborted;  // stopped by a line typed meanwhile
 };
 
 // One search of the parallel-search test, with the current search threads.
@@ -76,7 +86,7 @@ timed_search_t time_test_search(int depth, bool show)
   }
   uint64_t start = get_timer();
   computer_play(game, depth);
-  timed_search_t result = {game->moves_searched, get_timer() - start};
+  timed_search_t result = {game->moves_searched, get_timer() - start, abort_search};
   end_game(game);
   return result;
 }
@@ -92,8 +102,8 @@ void print_move_list(const movelist_t *list)
 void handle_lperft(loop_state_t *loop, const char *line) { run_perft(loop->game, line, "lperft", legal_perft); }
 void handle_perft(loop_state_t *loop, const char *line) { run_perft(loop->game, line, "perft", perft); }
 
-void handle_test_movegen(loop_state_t *, const char *) { test_movegen(false); }
-void handle_test_legal_movegen(loop_state_t *, const char *) { test_movegen(true); }
+void handle_test_movegen(loop_state_t *, const char *) { test_movegen(false, interrupt_on_line); }
+void handle_test_legal_movegen(loop_state_t *, const char *) { test_movegen(true, interrupt_on_line); }
 
 void handle_test_checkmovegen(loop_state_t *, const char *)
 {
@@ -148,10 +158,21 @@ void handle_test_smp(loop_state_t *loop, const char *line)
   int threads = get_number_of_threads();
   init_threads(1);
   timed_search_t single = time_test_search(depth, true);
+  if (single.aborted) {
+    init_threads(threads);
+    std::printf("\n*** Aborted in the single-core search: %" PRIu64 " nodes searched\n", single.nodes);
+    return;
+  }
   init_threads(cores);
   std::printf("Analysis using %d cores:\n", cores);
   timed_search_t multi = time_test_search(depth, false);
   init_threads(threads);
+  if (multi.aborted) {
+    std::printf("\n*** Aborted in the multi-core search\n");
+    std::printf("Single core:     %-10" PRIu64 " nodes searched\n", single.nodes);
+    std::printf("Single core time %" PRIu64 " ms\n", single.microseconds / 1000);
+    return;
+  }
 
   std::printf("\n");
   std::printf("Single core:     %-10" PRIu64 " nodes searched\n", single.nodes);

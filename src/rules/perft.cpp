@@ -61,11 +61,19 @@ void print_divide_line(move_t move, uint64_t count, uint64_t total)
          static_cast<unsigned long long>(total));
 }
 
+// A long count stops when asked to; the question is put only above the
+// last ply, where it costs nothing next to the moves counted below.
+bool must_stop(gamestate_t *game, int depth)
+{
+  if (depth > 1 && game->check_keyboard && game->check_keyboard(game)) abort_search = true;
+  return abort_search;
+}
+
 }  // namespace
 
 uint64_t perft(gamestate_t *game, int depth, int root)
 {
-  if (abort_search) return 0;
+  if (must_stop(game, depth)) return 0;
   if (depth == 0) return 1;
   bool check = game->board->in_check;
   uint8_t me = game->side_to_move;
@@ -119,7 +127,7 @@ uint64_t perft(gamestate_t *game, int depth, int root)
 
 uint64_t legal_perft(gamestate_t *game, int depth, int root)
 {
-  if (abort_search) return 0;
+  if (must_stop(game, depth)) return 0;
   if (depth == 0) return 1;
   // The last ply is counted, not played.
   if (root <= 0 && depth == 1) return count_legal_moves(game->board, game->side_to_move);
@@ -138,15 +146,22 @@ uint64_t legal_perft(gamestate_t *game, int depth, int root)
   return total;
 }
 
-bool test_movegen(bool legal)
+bool test_movegen(bool legal, bool (*check_keyboard)(gamestate_t *game))
 {
+  abort_search = false;
   for (int row = 0; perftests[row].fen; row++) {
     gamestate_t *game = create_game();
     start_new_game(game);
     setup_fen_position(game, perftests[row].fen);
+    game->check_keyboard = check_keyboard;
     printf(".");
     fflush(stdout);
     uint64_t nodes = legal ? legal_perft(game, perftests[row].depth, 0) : perft(game, perftests[row].depth, 0);
+    if (abort_search) {
+      printf("\n*** Aborted: %d positions passed\n", row);
+      end_game(game);
+      return false;
+    }
     if (nodes != perftests[row].nodes) {
       printf("\n*** Failed at position %d (%s):\n", row, perftests[row].fen);
       printf("    Expected %llu nodes, got %llu nodes\n", static_cast<unsigned long long>(perftests[row].nodes),

@@ -2,8 +2,10 @@
 test, the benchmark and parallel-search reports, and the move lists."""
 import re
 
-from harness import Engine, board_text, check, check_equal, run_tests
+from harness import Engine, board_text, check, check_equal, check_match, run_tests
 
+START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
+FEN_LINE = re.compile(r"^\S+/\S+ [wb] [^\n]*\n", re.M)
 # "%2d %10lld %5.2f %12.2fnps": depth, nodes, seconds of this depth, rate.
 DEPTH_LINE = re.compile(r"([ \d]\d) ([ \d]{9}\d) ( *\d+\.\d\d) ( *\d+\.\d\d)nps")
 
@@ -15,12 +17,19 @@ def quiet(engine):
     return e
 
 
-def report(e, command):
-    """The lines a command prints, read up to a marker sent after it."""
+def report(e, command, last=None):
+    """The lines a command prints, read up to a marker sent after it. A
+    long command stops at the next line: its marker waits for the last line
+    it prints (a pattern)."""
     e.send(command)
+    text = e.read_until(last) if last else ""
     e.send("echo-marker")
-    text = e.read_until("Illegal move: echo-marker\n")
+    text += e.read_until("Illegal move: echo-marker\n")
     return text[:-len("Illegal move: echo-marker\n")].split("\n")[:-1]
+
+
+def last_depth(n):
+    return re.compile(r"^%2d .*nps\n" % n, re.M)
 
 
 def depth_lines(lines, counts):
@@ -36,11 +45,11 @@ def depth_lines(lines, counts):
 def test_perft_and_lperft_count_each_depth(engine):
     with quiet(engine) as e:
         for command in ("perft", "lperft"):
-            depth_lines(report(e, command + " 4"), [20, 400, 8902, 197281])
+            depth_lines(report(e, command + " 4", last_depth(4)), [20, 400, 8902, 197281])
         # Without a depth: six depths, here from a small pawn ending.
         e.send("setboard K1k5/8/P7/8/8/8/8/8 w - - 0 1")
         for command in ("perft", "lperft"):
-            lines = report(e, command)
+            lines = report(e, command, last_depth(6))
             check_equal(len(lines), 6, command + " without depth")
             check_equal(int(DEPTH_LINE.fullmatch(lines[5]).group(2)), 2217, command + " depth 6")
 
@@ -50,12 +59,32 @@ def test_perft_print_depth_subdivides_per_move(engine):
             ["%s2-%s4" % (f, f) for f in "hgfedcba"]
     with quiet(engine) as e:
         for command in ("perft", "lperft"):
-            lines = report(e, command + " 2 1")
+            lines = report(e, command + " 2 1", last_depth(2))
             expected = ["%8s %10d %10d" % (m, 1, n) for n, m in enumerate(moves, 1)]
             check_equal("\n".join(lines[:20]), "\n".join(expected), command + " depth 1 subtotals")
             expected = ["%8s %10d %10d" % (m, 20, 20 * n) for n, m in enumerate(moves, 1)]
             check_equal("\n".join(lines[21:41]), "\n".join(expected), command + " depth 2 subtotals")
             depth_lines([lines[20], lines[41]], [20, 400])
+
+
+def test_long_commands_stop_at_the_next_line(engine):
+    # Each would run for minutes; a line typed meanwhile stops it, it says
+    # what it finished, and the line is carried out.
+    depths = r"( \d .*nps\n)+\*\*\* Aborted at depth \d\n"
+    cases = [("perft 9", " 1 ", depths),
+             ("lperft 9", " 1 ", depths),
+             ("test movegen", ".", r"\.*\n\*\*\* Aborted: \d+ positions passed\n"),
+             ("test benchmark 40", ".", r"\.*\n\*\*\* Aborted\n\d+ nodes searched\nElapsed time \d+ ms\n\S+ nodes / s\n"),
+             ("test smp 2 40", "Single core analysis:\n",
+              r".*\n\*\*\* Aborted in the single-core search: \d+ nodes searched\n")]
+    with quiet(engine) as e:
+        for command, started, finished in cases:
+            e.send(command)
+            text = e.read_until(started)
+            e.send("fen")
+            text += e.read_until(FEN_LINE)
+            check_match(finished + re.escape(START) + "\n", text, command + " stopped by a line")
+            check_equal(e.read_line(), "", "the line end after the FEN")
 
 
 def test_move_generator_self_tests(engine):
@@ -107,7 +136,7 @@ def test_unknown_tests(engine):
 
 def test_benchmark_report(engine):
     with quiet(engine) as e:
-        lines = report(e, "test benchmark 2")
+        lines = report(e, "test benchmark 2", " nodes / s\n")
         check_equal(len(lines), 4, "benchmark lines: %s" % lines)
         check_equal(lines[0], "." * 16, "sixteen progress marks")
         check(re.fullmatch(r"\d+ nodes searched", lines[1]) is not None, lines[1])
