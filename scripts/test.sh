@@ -3,7 +3,7 @@
 #   1. both release builds, every unit and end-to-end test;
 #   2. AddressSanitizer with UndefinedBehaviorSanitizer, every test again;
 #   3. each fuzzer for a short while from its seed corpus;
-#   4. ThreadSanitizer, the parallel-search tests.
+#   4. ThreadSanitizer, the tests of the threads (parallel search, input reader).
 # On a fresh machine it first installs what the tests need: the tool chain,
 # GoogleTest, clang's fuzzer runtime, and the Debian chess engines and book
 # used as opponents and oracles.
@@ -43,7 +43,7 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs"
 stage "fuzzers"
 scripts/fuzz.sh "${VESK_FUZZ_SECONDS:-30}"
 
-stage "ThreadSanitizer: the parallel search"
+stage "ThreadSanitizer: the parallel search and the input reader"
 cmake -S . -B build-tsan -DVESK_SANITIZE=thread -DVESK_VARIANTS=generic >/dev/null
 cmake --build build-tsan -j "$jobs" --target vesk-generic parallel-generic
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L parallel

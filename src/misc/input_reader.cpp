@@ -30,12 +30,12 @@ struct input_reader_t {
   std::mutex lock;
   std::condition_variable changed;  // a line queued or taken, a state change
   std::deque<queued_line_t> lines;
-  bool running = false;   // a reader thread has been started
+  bool running = false;   // a reader has been started and not stopped
+  bool alive = false;     // its thread has not finished
   bool ended = false;     // it met the end of input
   bool stopping = false;  // it is asked to stop
   bool paused = false;    // it is asked to keep off standard input
   bool parked = false;    // it is keeping off standard input
-  std::thread thread;
   int wake[2] = {-1, -1};  // a byte here interrupts the reader's wait for input
 
   // What the search looks at, kept equal to the fields above.
@@ -129,7 +129,7 @@ void split_into_lines(const char *bytes, size_t n, partial_line_t &line, std::ve
   }
 }
 
-void read_standard_input(input_reader_t &r)
+void read_lines(input_reader_t &r)
 {
   partial_line_t line;
   std::vector<queued_line_t> done;
@@ -163,6 +163,16 @@ void read_standard_input(input_reader_t &r)
   publish(r);
 }
 
+// The thread is detached, so that one still waiting for input at exit is
+// simply ended with the process; stopping it waits for this last word.
+void read_standard_input(input_reader_t &r)
+{
+  read_lines(r);
+  std::lock_guard<std::mutex> hold(r.lock);
+  r.alive = false;
+  r.changed.notify_all();
+}
+
 void copy_line(const queued_line_t &line, char *buffer, size_t size)
 {
   size_t n = std::min(line.text.size(), MAX_INPUT_LINE);
@@ -185,8 +195,8 @@ void start_input_reader()
   r.ended = r.stopping = r.paused = r.parked = false;
   r.received.store(0, std::memory_order_relaxed);
   publish(r);
-  r.running = true;
-  r.thread = std::thread(read_standard_input, std::ref(r));
+  r.running = r.alive = true;
+  std::thread(read_standard_input, std::ref(r)).detach();
 }
 
 void stop_input_reader()
@@ -199,8 +209,8 @@ void stop_input_reader()
     r.changed.notify_all();
   }
   wake_reader(r);
-  r.thread.join();
-  std::lock_guard<std::mutex> hold(r.lock);
+  std::unique_lock<std::mutex> hold(r.lock);
+  r.changed.wait(hold, [&r] { return !r.alive; });
   r.running = false;
   r.lines.clear();
   r.ended = false;
