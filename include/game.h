@@ -82,6 +82,9 @@ struct gamestate_t {
   int thread_id;
   bool pondering;
   move_t ponder_move;
+  // The position and expected reply of the last "Hint" line, so that a ponder
+  // search resumed after a line that was no move does not repeat it.
+  uint64_t ponder_hint_key;
   bool analysing;
   bool random_ok;
   char *name_white, *name_black;

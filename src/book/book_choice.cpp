@@ -35,40 +35,49 @@ move_t find_book_move(const board_t *board, const movelist_t *movelist, uint16_t
 
 }  // namespace
 
-move_t choose_book_move(gamestate_t *game, book_candidate_t candidates[MAX_MOVES], int *num_candidates)
+int list_book_moves(const gamestate_t *game, book_candidate_t candidates[MAX_MOVES], bool *known)
 {
-  *num_candidates = 0;
-  if (game->out_book || !game->book || game->analysing) return 0;
-
+  if (known) *known = false;
+  if (!game->book) return 0;
   // Each consultation reads the position's entries from the first one, also
   // when the same position was consulted just before (after a take-back, or
   // when a ponder search on the expected reply ended in the book).
   rewind_opening_book(game->book);
   opening_position_t *entry = get_book_move(game->book, game->board, game->side_to_move);
-  if (!entry) {
-    if (game->moves_played > BOOK_RETURN_HORIZON) game->out_book = true;
-    return 0;
-  }
+  if (!entry) return 0;
+  if (known) *known = true;
 
   movelist_t movelist;
   generate_legal_moves(&movelist, game->board, game->side_to_move);
 
   // A damaged book may repeat one move any number of times; the list holds as
   // many candidates as a position can have moves and ignores the rest.
-  int n = 0, total = 0;
+  int n = 0;
   for (; entry; entry = get_next_book_move(game->book)) {
     move_t move = entry->weight ? find_book_move(game->board, &movelist, entry->move) : 0;
     if (move && n < MAX_MOVES) {
       candidates[n].move = move;
       candidates[n].weight = entry->weight;
-      total += entry->weight;
       n++;
     }
     free_book_move(entry);
   }
+  return n;
+}
+
+move_t choose_book_move(gamestate_t *game, book_candidate_t candidates[MAX_MOVES], int *num_candidates)
+{
+  *num_candidates = 0;
+  if (game->out_book || !game->book || game->analysing) return 0;
+
+  bool known;
+  const int n = list_book_moves(game, candidates, &known);
   *num_candidates = n;
+  if (!known && game->moves_played > BOOK_RETURN_HORIZON) game->out_book = true;
   if (n == 0) return 0;
 
+  int total = 0;
+  for (int i = 0; i < n; i++) total += candidates[i].weight;
   int r = int(genrandui() % uint32_t(total));
   int running = 0;
   for (int i = 0; i < n; i++) {

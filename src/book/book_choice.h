@@ -9,6 +9,11 @@ struct book_candidate_t {
   int weight;
 };
 
+// The book moves of the current position that are legal there, in the order
+// found, with their weights; 0 without a book or when the book has none.
+// known, when given, tells whether the book holds the position at all.
+int list_book_moves(const gamestate_t *game, book_candidate_t candidates[MAX_MOVES], bool *known = nullptr);
+
 // Consults the game's book for the current position (only while out_book is
 // clear, a book is open and the game is not being analysed). Fills the
 // candidates in the order found and returns the drawn move, or 0 when the

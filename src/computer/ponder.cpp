@@ -25,7 +25,9 @@ bool computer_ponder(gamestate_t *game)
   make_room_for_move(game);
 
   game->pondering = true;
-  if (game->xboard_output) {
+  const uint64_t hint_key = game->board->hash ^ expected ^ (static_cast<uint64_t>(game->moves_played) << 32);
+  if (game->xboard_output && game->ponder_hint_key != hint_key) {
+    game->ponder_hint_key = hint_key;
     movelist_t moves;
     generate_moves(&moves, game->board, game->side_to_move);
     char san[16];

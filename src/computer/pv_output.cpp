@@ -33,6 +33,17 @@ struct line_t {
 // The first move number printed in a line from the root.
 inline int root_move_number(const gamestate_t *game) { return static_cast<int>(game->moves_played / 2 + 1); }
 
+// XBoard's convention for mate scores: 100000 + N for a mate in N moves,
+// -100000 - N when mated in N. The search scores a mate by its distance
+// from the position after the root move, so the mating move itself is one
+// ply further away.
+int xboard_score(int score)
+{
+  if (score > MATE_BOUND) return 100000 + (MATE_SCORE - score + 2) / 2;
+  if (score < -MATE_BOUND) return -100000 - (MATE_SCORE + score + 2) / 2;
+  return score;
+}
+
 void add_coordinates(line_t &line, move_t move)
 {
   line.add("%s%s%s", square_str[get_move_origin(move)], square_str[get_move_destination(move)],
@@ -97,7 +108,7 @@ void print_xboard_first_line(const gamestate_t *game, move_t move, int score, co
   char san[16];
   short_move_string(move, root_moves, san);
   line_t line;
-  line.add("% 3d % 4d %5llu %9llu ", 1, score, static_cast<unsigned long long>(centiseconds),
+  line.add("% 3d % 4d %5llu %9llu ", 1, xboard_score(score), static_cast<unsigned long long>(centiseconds),
            static_cast<unsigned long long>(game->moves_searched));
   line.add("   %d. ", static_cast<int>((game->moves_played + c) / 2 + 1));
   if (black) line.add("... ");
@@ -110,7 +121,7 @@ void print_xboard_iteration(const gamestate_t *game, int iteration, int score, u
 {
   if (!game->xboard_output) return;
   line_t line;
-  line.add("% 3d % 4d %5llu %9llu ", iteration, score, static_cast<unsigned long long>(centiseconds),
+  line.add("% 3d % 4d %5llu %9llu ", iteration, xboard_score(score), static_cast<unsigned long long>(centiseconds),
            static_cast<unsigned long long>(game->moves_searched));
   int f = 0;
   if (game->side_to_move == BLACK) {

@@ -6,10 +6,9 @@
 
 void handle_sd(loop_state_t *loop, const char *line)
 {
-  // Only a line that starts with "sd" sets the depth; "xsd 8" is claimed
-  // and ignored. The root driver caps the depth at what the search allows.
+  // The root driver caps the depth at what the search allows.
   int depth;
-  if (line_begins_with(line, "sd") && read_int(line + 2, &depth)) loop->depth = depth;
+  if (read_int(line + 2, &depth)) loop->depth = depth < 1 ? 1 : depth;
 }
 
 void handle_st_inf(loop_state_t *loop, const char *) { set_infinite_time(loop->game); }
@@ -58,3 +57,9 @@ void handle_maxnodes(loop_state_t *loop, const char *line)
   read_unsigned(text_from_character(line, 10), &nodes);
   loop->game->max_nodes = static_cast<size_t>(nodes);
 }
+
+// The interface holds the game: the engine neither thinks nor ponders until
+// "resume". A search of the engine's own move is paused by the input handler
+// while it runs; between searches no clock of the engine runs.
+void handle_pause(loop_state_t *loop, const char *) { loop->paused = true; }
+void handle_resume(loop_state_t *loop, const char *) { loop->paused = false; }

@@ -17,6 +17,18 @@ constexpr uint64_t MAX_MEGABYTES = 4096;
 
 }  // namespace
 
+int clamp_clock_msec(double msec)
+{
+  if (!(msec > 0)) return 0;  // a clock run below zero, or no number at all
+  return msec >= MAX_CLOCK_MSEC ? MAX_CLOCK_MSEC : static_cast<int>(msec);
+}
+
+int clamp_increment_msec(double msec)
+{
+  if (!(msec > 0)) return 0;
+  return msec >= MAX_INCREMENT_MSEC ? MAX_INCREMENT_MSEC : static_cast<int>(msec);
+}
+
 level_t read_level(const char *text)
 {
   level_t level = {0, 0, 0};
@@ -30,10 +42,11 @@ level_t read_level(const char *text)
       read_decimal(p, &increment, &p);
     }
   }
-  int base = truncate_to_int((60 * minutes + seconds) * 1000);
-  if (increment == 0 && base > CLOCK_RESERVE_MSEC) base -= CLOCK_RESERVE_MSEC;
+  if (level.moves < 0) level.moves = 0;
+  int base = clamp_clock_msec((60 * minutes + seconds) * 1000);
+  level.increment_msec = clamp_increment_msec(1000 * increment);
+  if (level.increment_msec == 0 && base > CLOCK_RESERVE_MSEC) base -= CLOCK_RESERVE_MSEC;
   level.time_msec = base;
-  level.increment_msec = truncate_to_int(1000 * increment);
   return level;
 }
 
@@ -41,9 +54,9 @@ bool read_clock_time(const char *text, int *msec)
 {
   double centiseconds;
   if (!read_decimal(text, &centiseconds)) return false;
-  double t = 10 * centiseconds;
+  int t = clamp_clock_msec(10 * centiseconds);
   if (t > CLOCK_RESERVE_MSEC) t -= CLOCK_RESERVE_MSEC;
-  *msec = truncate_to_int(t);
+  *msec = t;
   return true;
 }
 
@@ -51,7 +64,7 @@ int read_time_per_move(const char *text)
 {
   double seconds;
   if (!read_decimal(text, &seconds)) seconds = 5;
-  return truncate_to_int(1000 * seconds);
+  return clamp_clock_msec(1000 * seconds);
 }
 
 size_t node_limit_for_rate(int nps, int time_per_move)

@@ -6,6 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 
+// The longest clock and the largest increment the engine takes, in
+// milliseconds: the time planning multiplies a clock by 4 and an increment
+// by 31 in ints, which these keep far from overflowing.
+inline constexpr int MAX_CLOCK_MSEC = 100 * 3600 * 1000;
+inline constexpr int MAX_INCREMENT_MSEC = 3600 * 1000;
+
+// A time from outside, in milliseconds, held between 0 and those limits
+// (a clock that has run below zero counts as empty).
+int clamp_clock_msec(double msec);
+int clamp_increment_msec(double msec);
+
 // A time control as "level" gives it.
 struct level_t {
   int moves;           // moves per period; 0 when the whole game is one period
@@ -14,8 +25,8 @@ struct level_t {
 };
 
 // "level MOVES MINUTES INC" or "level MOVES MIN:SEC INC", from the text after
-// "level ". Missing fields count as 0. Without an increment 100 ms of a base
-// above 100 ms are held back as a reserve.
+// "level ". Missing fields count as 0, and so do negative moves per period.
+// Without an increment 100 ms of a base above 100 ms are held back as a reserve.
 level_t read_level(const char *text);
 
 // "time CSEC": the engine's clock in milliseconds, less a 100 ms reserve

@@ -38,9 +38,9 @@ void announce_engine_move(const gamestate_t *game)
   }
 }
 
-void announce_game_end(const gamestate_t *game)
+void announce_game_end(const gamestate_t *game, bool mate)
 {
-  if (root_is_mate)
+  if (mate)
     log_xboard_output(game->side_to_move == BLACK ? "1-0 {White mates}\n" : "0-1 {Black mates}\n");
   else if (game->fifty_counter[game->moves_played] >= 100)
     log_xboard_output("1/2-1/2 {Draw by 50 move rule}\n");
@@ -50,13 +50,39 @@ void announce_game_end(const gamestate_t *game)
     log_xboard_output("1/2-1/2 {Stalemate}\n");
 }
 
+// The position whose result was announced last: it is announced once, not
+// again after every later line.
+bool result_announced(const loop_state_t *loop)
+{
+  const gamestate_t *game = loop->game;
+  return loop->ended_at == game->moves_played + 1 && loop->ended_hash == game->board->hash;
+}
+
+void note_result_announced(loop_state_t *loop)
+{
+  loop->ended_at = loop->game->moves_played + 1;
+  loop->ended_hash = loop->game->board->hash;
+}
+
+// After the engine's move: a mate or stalemate it gave ends the game now.
+void announce_end_after_engine_move(loop_state_t *loop)
+{
+  gamestate_t *game = loop->game;
+  movelist_t legal;
+  generate_legal_moves(&legal, game->board, game->side_to_move);
+  if (legal.num_moves) return;
+  announce_game_end(game, game->board->in_check);
+  note_result_announced(loop);
+}
+
 void play_engine_move(loop_state_t *loop)
 {
   gamestate_t *game = loop->game;
+  if (result_announced(loop)) return;
   // A draw the rules give is claimed rather than played on.
   if (drawn_by_rule(game)) {
-    root_is_mate = false;
-    announce_game_end(game);
+    announce_game_end(game, false);
+    note_result_announced(loop);
     return;
   }
   if (loop->nps >= 0 && loop->time_per_move == 0) {
@@ -66,7 +92,8 @@ void play_engine_move(loop_state_t *loop)
   game->pondering = false;
   log_engine_output("Searching position %s\n", make_fen_string(game, nullptr));
   if (!computer_play(game, loop->depth)) {
-    announce_game_end(game);
+    announce_game_end(game, root_is_mate);
+    note_result_announced(loop);
   } else if (engine_move_called_off()) {
     // The game the move was meant for is being ended or changed ("new",
     // "force", "undo", ...): the move is taken back unsent, and the command
@@ -79,6 +106,7 @@ void play_engine_move(loop_state_t *loop)
       game->movestogo--;
       if (game->movestogo == 0) game->movestogo = game->movestotc;
     }
+    announce_end_after_engine_move(loop);
   }
   answer_held_pings();
 }
@@ -87,7 +115,8 @@ void play_engine_move(loop_state_t *loop)
 bool will_ponder(const loop_state_t *loop)
 {
   const gamestate_t *game = loop->game;
-  return loop->in_play && game->side_to_move != loop->my_colour && may_ponder && ponder_ok && game->ponder_move;
+  return loop->in_play && !loop->paused && game->side_to_move != loop->my_colour && may_ponder && ponder_ok &&
+         game->ponder_move;
 }
 
 }  // namespace
@@ -128,6 +157,7 @@ void build_prompt(const loop_state_t *loop, char *buffer, size_t size)
 void after_line_step(loop_state_t *loop)
 {
   gamestate_t *game = loop->game;
+  if (loop->paused) return;
   if (loop->in_play) {
     game->check_keyboard = keyboard_input_on_move;
     if (game->side_to_move == loop->my_colour) {

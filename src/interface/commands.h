@@ -12,6 +12,8 @@ void handle_option(loop_state_t *loop, const char *line);
 void handle_egtpath(loop_state_t *loop, const char *line);
 void handle_analyse(loop_state_t *loop, const char *line);
 void handle_ping(loop_state_t *loop, const char *line);
+void handle_variant(loop_state_t *loop, const char *line);
+void handle_bk(loop_state_t *loop, const char *line);
 
 // uci.cpp: the UCI dialect.
 void handle_uci(loop_state_t *loop, const char *line);
@@ -42,6 +44,9 @@ void handle_colour_switch(loop_state_t *loop, const char *line);
 // console_commands.cpp: help, the shell escape and leaving.
 void handle_help(loop_state_t *loop, const char *line);
 void handle_shell(loop_state_t *loop, const char *line);
+// The shell escape is for a person at the console: once an interface has
+// announced itself ("xboard", "uci") it needs the start-up option -shell.
+bool shell_allowed(const loop_state_t *loop);
 void handle_quit(loop_state_t *loop, const char *line);
 
 // play_commands.cpp: moves and who plays them.
@@ -50,13 +55,18 @@ void handle_force(loop_state_t *loop, const char *line);
 void handle_go(loop_state_t *loop, const char *line);
 void handle_undo(loop_state_t *loop, const char *line);
 void handle_remove(loop_state_t *loop, const char *line);
+void handle_playother(loop_state_t *loop, const char *line);
 void handle_hint(loop_state_t *loop, const char *line);
+void handle_draw(loop_state_t *loop, const char *line);
+void handle_result(loop_state_t *loop, const char *line);
 
 // clock_commands.cpp: search limits and time control.
 void handle_sd(loop_state_t *loop, const char *line);
 void handle_st_inf(loop_state_t *loop, const char *line);
 void handle_st(loop_state_t *loop, const char *line);
 void handle_level(loop_state_t *loop, const char *line);
+void handle_pause(loop_state_t *loop, const char *line);
+void handle_resume(loop_state_t *loop, const char *line);
 void handle_time(loop_state_t *loop, const char *line);
 void handle_nps(loop_state_t *loop, const char *line);
 void handle_maxnodes(loop_state_t *loop, const char *line);

@@ -4,6 +4,7 @@
 #include "interface/commands.h"
 #include "interface/help.h"
 #include "interface/line_text.h"
+#include "interface/log.h"
 #include "misc/input_reader.h"
 
 void handle_help(loop_state_t *, const char *line)
@@ -12,8 +13,16 @@ void handle_help(loop_state_t *, const char *line)
   print_help(*topic ? topic : "help");
 }
 
-void handle_shell(loop_state_t *, const char *line)
+bool shell_allowed(const loop_state_t *loop) { return !loop->interface_seen || loop->shell_opt_in; }
+
+void handle_shell(loop_state_t *loop, const char *line)
 {
+  // A program that drives the engine could otherwise run any command on the
+  // machine by switching the prompt back on.
+  if (!shell_allowed(loop)) {
+    log_xboard_output("Error (shell escape refused after xboard or uci; start with -shell to allow it): %s\n", line);
+    return;
+  }
   // The command's output goes straight to the terminal; its status is its
   // own. It may read the terminal too, so the reader keeps off meanwhile.
   pause_input_reader();

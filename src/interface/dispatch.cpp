@@ -7,12 +7,11 @@
 namespace {
 
 constexpr match_rule_t EXACT = MATCH_EXACT;
-constexpr match_rule_t PREFIX = MATCH_PREFIX;
-constexpr match_rule_t CONTAINS = MATCH_CONTAINS;
+constexpr match_rule_t WORD = MATCH_WORD;
 constexpr match_rule_t FIRST = MATCH_FIRST_CHAR;
 
-// The order matters: the contains rule lets an earlier entry claim lines
-// meant for a later one ("sd" before "go", "st inf" before "st ").
+// Where two entries could claim one line the earlier wins: "st inf" before
+// "st", "force setboard" before "force", the named tests before "test".
 const command_t commands[] = {
   // Dialect switches and the UCI commands, recognised only in UCI mode.
   {{{"xboard", EXACT}, {"xboard on", EXACT}}, ALWAYS, handle_xboard},
@@ -20,75 +19,83 @@ const command_t commands[] = {
   {{{"uci", EXACT}, {"uci on", EXACT}}, ALWAYS, handle_uci},
   {{{"uci off", EXACT}}, ALWAYS, handle_uci_off},
   {{{"isready", EXACT}}, IN_UCI_MODE, handle_isready},
-  {{{"debug", PREFIX}}, IN_UCI_MODE, handle_ignored},
-  {{{"setoption", PREFIX}}, IN_UCI_MODE, handle_setoption},
+  {{{"debug", WORD}}, IN_UCI_MODE, handle_ignored},
+  {{{"setoption", WORD}}, IN_UCI_MODE, handle_setoption},
   {{{"ucinewgame", EXACT}}, IN_UCI_MODE, handle_ucinewgame},
-  {{{"position", CONTAINS}}, IN_UCI_MODE, handle_position},
+  {{{"position", WORD}}, IN_UCI_MODE, handle_position},
   {{{"stop", EXACT}}, IN_UCI_MODE, handle_ignored},
-  {{{"go", PREFIX}}, IN_UCI_MODE, handle_uci_go},
-  {{{"ponderhit", CONTAINS}}, IN_UCI_MODE, handle_ignored},
+  {{{"go", WORD}}, IN_UCI_MODE, handle_uci_go},
+  {{{"ponderhit", WORD}}, IN_UCI_MODE, handle_ignored},
 
-  {{{"help", CONTAINS}}, ALWAYS, handle_help},
-  {{{"protover", CONTAINS}}, ALWAYS, handle_protover},
+  {{{"help", WORD}}, ALWAYS, handle_help},
+  {{{"protover", WORD}}, ALWAYS, handle_protover},
   {{{"new", EXACT}}, ALWAYS, handle_new},
-  {{{"accepted", PREFIX}, {"rejected", PREFIX}}, ALWAYS, handle_ignored},
-  {{{"option", PREFIX}}, ALWAYS, handle_option},
-  {{{"egtpath gaviota", PREFIX}}, ALWAYS, handle_egtpath},
-  {{{"egtbpath", PREFIX}}, ALWAYS, handle_egtbpath},
-  {{{"book", PREFIX}}, ALWAYS, handle_book},
-  {{{"memory", PREFIX}}, ALWAYS, handle_memory},
-  {{{"analyze", CONTAINS}, {"analyse", CONTAINS}}, ALWAYS, handle_analyse},
-  {{{"force setboard", CONTAINS}}, ALWAYS, handle_force_setboard},
-  {{{"force", PREFIX}}, ALWAYS, handle_force},
-  {{{"undo", PREFIX}}, ALWAYS, handle_undo},
-  {{{"remove", CONTAINS}, {"takeback", CONTAINS}}, ALWAYS, handle_remove},
-  {{{"setboard", PREFIX}}, ALWAYS, handle_setboard},
-  {{{"seteval", PREFIX}}, ALWAYS, handle_seteval},
+  {{{"accepted", WORD}, {"rejected", WORD}}, ALWAYS, handle_ignored},
+  {{{"option", WORD}}, ALWAYS, handle_option},
+  {{{"egtpath gaviota", WORD}}, ALWAYS, handle_egtpath},
+  {{{"egtbpath", WORD}}, ALWAYS, handle_egtbpath},
+  {{{"book", WORD}}, ALWAYS, handle_book},
+  {{{"memory", WORD}}, ALWAYS, handle_memory},
+  {{{"analyze", WORD}, {"analyse", WORD}}, ALWAYS, handle_analyse},
+  {{{"force setboard", WORD}}, ALWAYS, handle_force_setboard},
+  {{{"force", WORD}}, ALWAYS, handle_force},
+  {{{"undo", WORD}}, ALWAYS, handle_undo},
+  {{{"remove", WORD}, {"takeback", WORD}}, ALWAYS, handle_remove},
+  {{{"setboard", WORD}}, ALWAYS, handle_setboard},
+  {{{"seteval", WORD}}, ALWAYS, handle_seteval},
 
-  {{{"lperft", PREFIX}}, ALWAYS, handle_lperft},
-  {{{"perft", PREFIX}}, ALWAYS, handle_perft},
-  {{{"test movegen", PREFIX}}, ALWAYS, handle_test_movegen},
-  {{{"test legal movegen", PREFIX}}, ALWAYS, handle_test_legal_movegen},
-  {{{"test checkmovegen", PREFIX}}, ALWAYS, handle_test_checkmovegen},
-  {{{"test benchmark", PREFIX}}, ALWAYS, handle_test_benchmark},
-  {{{"test smp", PREFIX}}, ALWAYS, handle_test_smp},
-  {{{"test", PREFIX}}, ALWAYS, handle_test_unknown},
+  {{{"lperft", WORD}}, ALWAYS, handle_lperft},
+  {{{"perft", WORD}}, ALWAYS, handle_perft},
+  {{{"test movegen", WORD}}, ALWAYS, handle_test_movegen},
+  {{{"test legal movegen", WORD}}, ALWAYS, handle_test_legal_movegen},
+  {{{"test checkmovegen", WORD}}, ALWAYS, handle_test_checkmovegen},
+  {{{"test benchmark", WORD}}, ALWAYS, handle_test_benchmark},
+  {{{"test smp", WORD}}, ALWAYS, handle_test_smp},
+  {{{"test", WORD}}, ALWAYS, handle_test_unknown},
 
-  {{{"sd", CONTAINS}}, ALWAYS, handle_sd},
-  {{{"threads", CONTAINS}, {"cores", CONTAINS}}, ALWAYS, handle_threads},
-  {{{"go", CONTAINS}}, ALWAYS, handle_go},
-  {{{"st inf", CONTAINS}}, ALWAYS, handle_st_inf},
-  {{{"st ", CONTAINS}}, ALWAYS, handle_st},
-  {{{"computer", PREFIX}, {"name", PREFIX}, {"rating", PREFIX}}, ALWAYS, handle_ignored},
-  {{{"random", CONTAINS}}, ALWAYS, handle_random},
-  {{{"easy", CONTAINS}, {"ponder off", EXACT}}, ALWAYS, handle_ponder_off},
-  {{{"hard", CONTAINS}, {"ponder on", EXACT}}, ALWAYS, handle_ponder_on},
-  {{{"post", PREFIX}}, ALWAYS, handle_post},
-  {{{"nopost", PREFIX}}, ALWAYS, handle_nopost},
+  {{{"sd", WORD}}, ALWAYS, handle_sd},
+  {{{"threads", WORD}, {"cores", WORD}}, ALWAYS, handle_threads},
+  {{{"go", WORD}}, ALWAYS, handle_go},
+  {{{"playother", WORD}}, ALWAYS, handle_playother},
+  {{{"st inf", WORD}}, ALWAYS, handle_st_inf},
+  {{{"st", WORD}}, ALWAYS, handle_st},
+  {{{"computer", WORD}, {"name", WORD}, {"rating", WORD}}, ALWAYS, handle_ignored},
+  {{{"ics", WORD}}, ALWAYS, handle_ignored},
+  {{{"variant", WORD}}, ALWAYS, handle_variant},
+  {{{"random", WORD}}, ALWAYS, handle_random},
+  {{{"easy", WORD}, {"ponder off", EXACT}}, ALWAYS, handle_ponder_off},
+  {{{"hard", WORD}, {"ponder on", EXACT}}, ALWAYS, handle_ponder_on},
+  {{{"post", WORD}}, ALWAYS, handle_post},
+  {{{"nopost", WORD}}, ALWAYS, handle_nopost},
   {{{"?", FIRST}}, ALWAYS, handle_ignored},
-  {{{"hint", PREFIX}}, ALWAYS, handle_hint},
-  {{{"otim", PREFIX}}, ALWAYS, handle_ignored},
-  {{{"ping", PREFIX}}, ALWAYS, handle_ping},
-  {{{"result", PREFIX}}, ALWAYS, handle_ignored},
-  {{{"time", PREFIX}}, ALWAYS, handle_time},
-  {{{"nps", CONTAINS}}, ALWAYS, handle_nps},
-  {{{"maxnodes", CONTAINS}}, ALWAYS, handle_maxnodes},
-  {{{"level", PREFIX}}, ALWAYS, handle_level},
+  {{{".", EXACT}}, ALWAYS, handle_ignored},
+  {{{"hint", WORD}}, ALWAYS, handle_hint},
+  {{{"bk", WORD}}, ALWAYS, handle_bk},
+  {{{"draw", WORD}}, ALWAYS, handle_draw},
+  {{{"pause", WORD}}, ALWAYS, handle_pause},
+  {{{"resume", WORD}}, ALWAYS, handle_resume},
+  {{{"otim", WORD}}, ALWAYS, handle_ignored},
+  {{{"ping", WORD}}, ALWAYS, handle_ping},
+  {{{"result", WORD}}, ALWAYS, handle_result},
+  {{{"time", WORD}}, ALWAYS, handle_time},
+  {{{"nps", WORD}}, ALWAYS, handle_nps},
+  {{{"maxnodes", WORD}}, ALWAYS, handle_maxnodes},
+  {{{"level", WORD}}, ALWAYS, handle_level},
 
   {{{"quit", EXACT}, {"exit", EXACT}, {"bye", EXACT}}, ALWAYS, handle_quit},
   {{{"eval", EXACT}}, ALWAYS, handle_eval},
-  {{{"prompt on", PREFIX}, {"prompt off", PREFIX}}, ALWAYS, handle_prompt_switch},
-  {{{"unicode on", PREFIX}, {"unicode off", PREFIX}}, ALWAYS, handle_unicode_switch},
-  {{{"colour on", PREFIX}, {"colour off", PREFIX}}, ALWAYS, handle_colour_switch},
-  {{{"board on", PREFIX}, {"board off", PREFIX}}, ALWAYS, handle_board_switch},
+  {{{"prompt on", WORD}, {"prompt off", WORD}}, ALWAYS, handle_prompt_switch},
+  {{{"unicode on", WORD}, {"unicode off", WORD}}, ALWAYS, handle_unicode_switch},
+  {{{"colour on", WORD}, {"colour off", WORD}}, ALWAYS, handle_colour_switch},
+  {{{"board on", WORD}, {"board off", WORD}}, ALWAYS, handle_board_switch},
   {{{"board", EXACT}}, ALWAYS, handle_board},
   {{{"fen", EXACT}}, ALWAYS, handle_fen},
   {{{"moves", EXACT}}, ALWAYS, handle_moves},
   {{{"pseudomoves", EXACT}}, ALWAYS, handle_pseudomoves},
-  {{{"readfen", CONTAINS}, {"readepd", CONTAINS}}, ALWAYS, handle_readfen},
+  {{{"readfen", WORD}, {"readepd", WORD}}, ALWAYS, handle_readfen},
   {{{"!", FIRST}}, WITH_PROMPT, handle_shell},
 
-  // Whatever no entry above claims is a move.
+  // Whatever no entry above claims is a move, or else an unknown command.
   {{{"", MATCH_ANY}}, ALWAYS, handle_move},
 };
 
@@ -109,8 +116,10 @@ bool keyword_matches(const keyword_t *keyword, const char *line)
 {
   switch (keyword->rule) {
     case MATCH_EXACT: return std::strcmp(line, keyword->text) == 0;
-    case MATCH_PREFIX: return std::strncmp(line, keyword->text, std::strlen(keyword->text)) == 0;
-    case MATCH_CONTAINS: return std::strstr(line, keyword->text) != nullptr;
+    case MATCH_WORD: {
+      const size_t n = std::strlen(keyword->text);
+      return std::strncmp(line, keyword->text, n) == 0 && (line[n] == '\0' || line[n] == ' ' || line[n] == '\t');
+    }
     case MATCH_FIRST_CHAR: return line[0] == keyword->text[0];
     case MATCH_ANY: return line[0] != '\0';
   }

@@ -1,15 +1,15 @@
 // The dispatch table: which command a line of input is. Entries are tried
-// in order and the first that matches is carried out, so the order carries
-// meaning (a line that reaches the depth entry and contains "sd" is the
-// depth command, whatever else it holds).
+// in order and the first that matches is carried out. A command is a word
+// at the start of the line, never a word found somewhere inside it, so an
+// argument (a name, a file name, a book path) cannot turn the line into
+// another command.
 #pragma once
 
 #include "interface/command_loop.h"
 
 enum match_rule_t {
   MATCH_EXACT,       // the line is the keyword
-  MATCH_PREFIX,      // the line begins with the keyword
-  MATCH_CONTAINS,    // the keyword occurs anywhere in the line
+  MATCH_WORD,        // the line begins with the keyword, then a blank or its end
   MATCH_FIRST_CHAR,  // the line begins with the keyword's one character
   MATCH_ANY,         // any non-empty line
 };

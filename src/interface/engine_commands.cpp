@@ -13,6 +13,7 @@
 #include "interface/line_text.h"
 #include "interface/log.h"
 #include "interface/tablebase_report.h"
+#include "interface/tell_user.h"
 #include "misc/genrand.h"
 #include "smp/smp.h"
 
@@ -50,6 +51,7 @@ void handle_book(loop_state_t *loop, const char *line)
   if (n == 0 || streq(name, "off")) return;
   loop->pgbook_file = strdup(name);
   loop->game->book = open_opening_book(loop->pgbook_file);
+  if (!loop->game->book) tell_user(loop, "Cannot open opening book %s", name);
 }
 
 void handle_egtbpath(loop_state_t *, const char *line)
@@ -67,9 +69,18 @@ void handle_random(loop_state_t *, const char *) { sgenrand(static_cast<uint32_t
 void handle_ponder_off(loop_state_t *, const char *) { may_ponder = false; }
 void handle_ponder_on(loop_state_t *, const char *) { may_ponder = true; }
 
-// Thinking output reaches games started from now on.
-void handle_post(loop_state_t *, const char *) { set_xboard_output_function(log_xboard_output); }
-void handle_nopost(loop_state_t *, const char *) { set_xboard_output_function(nullptr); }
+// Thinking output, for the game being played and the games started later.
+void handle_post(loop_state_t *loop, const char *)
+{
+  set_xboard_output_function(log_xboard_output);
+  loop->game->xboard_output = log_xboard_output;
+}
+
+void handle_nopost(loop_state_t *loop, const char *)
+{
+  set_xboard_output_function(nullptr);
+  loop->game->xboard_output = nullptr;
+}
 
 void handle_eval(loop_state_t *loop, const char *)
 {
@@ -78,7 +89,7 @@ void handle_eval(loop_state_t *loop, const char *)
   std::printf("Static evaluation: %d\n", static_evaluation(game, game->side_to_move, -16000, 16000));
 }
 
-void handle_seteval(loop_state_t *, const char *line)
+void handle_seteval(loop_state_t *loop, const char *line)
 {
   const char *text = skip_blanks(argument_text(line, "seteval"));
   const char *equals = std::strchr(text, '=');
@@ -89,8 +100,14 @@ void handle_seteval(loop_state_t *, const char *line)
   while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t')) name[--n] = '\0';
   int value = 0;
   read_int(equals + 1, &value);
-  bool known = set_evaluation_parameter(name, value);
-  // The derived tables follow the parameters either way.
-  initialise_evaluation();
-  if (!known) std::printf("Unknown evaluation parameter: %s\n", name);
+  int low, high;
+  if (!evaluation_parameter_range(name, &low, &high)) {
+    initialise_evaluation();
+    tell_user(loop, "Unknown evaluation parameter: %s", name);
+  } else if (!set_evaluation_parameter(name, value)) {
+    tell_user(loop, "Value out of range for %s: %s (it takes %d to %d)", name, skip_blanks(equals + 1), low, high);
+  } else {
+    // The derived tables follow the parameters.
+    initialise_evaluation();
+  }
 }

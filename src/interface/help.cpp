@@ -70,7 +70,8 @@ const help_topic_t help_topic[] = {
     {"sd", "sd depth",
      "  Specify the maximum search depth\n"},
     {"shell", "!command",
-     "  Run a shell command.\n"},
+     "  Run a shell command.\n"
+     "  Refused after 'xboard' or 'uci' unless Vesk was started with -shell.\n"},
     {"st", "st time",
      "  Specify the maximum time (in seconds) to think on a single move\n"},
     {"takeback", "takeback, remove",

@@ -23,8 +23,9 @@ void stop_search_threads()
   kill_threads();
 }
 
-// "-book FILE" names the opening book, "-log [FILE]" opens the log; any
-// other argument ends the program.
+// "-book FILE" names the opening book, "-log [FILE]" opens the log, "-shell"
+// keeps the console's shell escape under an interface; any other argument
+// ends the program.
 void read_command_line(int argc, char **argv, loop_state_t *loop)
 {
   for (int n = 1; n < argc; n++) {
@@ -35,12 +36,13 @@ void read_command_line(int argc, char **argv, loop_state_t *loop)
       }
       std::free(loop->pgbook_file);
       loop->pgbook_file = strdup(argv[++n]);
-      std::printf("Using opening book %s\n", loop->pgbook_file);
     } else if (std::strstr(argv[n], "-log")) {
       const char *name = "vesk.log";
       if (n + 1 < argc && argv[n + 1][0] != '-') name = argv[++n];
       // A log that cannot be opened leaves the program without one.
       if (!log_file_is_open()) open_log_file(name);
+    } else if (std::strcmp(argv[n], "-shell") == 0) {
+      loop->shell_opt_in = true;
     } else {
       std::fprintf(stderr, "Unknown option: %s\n", argv[n]);
       std::exit(0);
@@ -80,6 +82,8 @@ int main(int argc, char **argv)
 
   loop.game = create_game();
   loop.game->book = loop.pgbook_file ? open_opening_book(loop.pgbook_file) : nullptr;
+  if (loop.pgbook_file)
+    std::printf(loop.game->book ? "Using opening book %s\n" : "Cannot open opening book %s\n", loop.pgbook_file);
   set_transposition_table_size(loop.game, DEFAULT_HASH_SIZE);
   start_new_game(loop.game);
 

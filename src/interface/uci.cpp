@@ -277,6 +277,7 @@ bool read_setoption(const char *line, setoption_t *option)
 
 void handle_uci(loop_state_t *loop, const char *)
 {
+  loop->interface_seen = true;
   prompt = show_board = san = false;
   set_xboard_output_function(nullptr);
   set_uci_output_function(log_xboard_output);

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "book/book.h"
+#include "book/book_choice.h"
 #include "evaluate.h"
 #include "interface/commands.h"
 #include "interface/line_text.h"
 #include "interface/log.h"
 #include "interface/tablebase_report.h"
+#include "interface/tell_user.h"
+#include "movegen.h"
 #include "vesk.h"
 
 namespace {
@@ -27,8 +30,9 @@ bool read_option_value(const char *line, char *value, size_t size)
 
 }  // namespace
 
-void handle_xboard(loop_state_t *, const char *)
+void handle_xboard(loop_state_t *loop, const char *)
 {
+  loop->interface_seen = true;
   prompt = show_board = san = false;
   set_xboard_output_function(log_xboard_output);
   set_uci_output_function(nullptr);
@@ -63,6 +67,7 @@ void handle_option(loop_state_t *loop, const char *line)
     loop->pgbook_file = strdup(value);
     close_opening_book(loop->game->book);
     loop->game->book = open_opening_book(loop->pgbook_file);
+    if (!loop->game->book) tell_user(loop, "Cannot open opening book %s", value);
   } else if (std::strstr(option, "GaviotaTbPath")) {
     if (read_option_value(line, value, sizeof value)) add_tablebase_path(value);
   }
@@ -78,9 +83,36 @@ void handle_egtpath(loop_state_t *, const char *line)
 void handle_analyse(loop_state_t *loop, const char *)
 {
   if (!loop->game) return;
+  // The analysis reports every iteration, from the position at hand on.
   set_xboard_output_function(log_xboard_output);
+  loop->game->xboard_output = log_xboard_output;
   loop->game->analysing = true;
   loop->in_play = false;
 }
 
 void handle_ping(loop_state_t *, const char *line) { log_xboard_output("pong %s\n", argument_text(line, "ping")); }
+
+// The engine plays standard chess only.
+void handle_variant(loop_state_t *, const char *line)
+{
+  if (!streq(line, "variant normal")) log_xboard_output("Error (variant not supported): %s\n", line);
+}
+
+// The book moves of the position with their shares, one indented line each
+// and an empty line at the end, as the interface shows them in a dialog.
+void handle_bk(loop_state_t *loop, const char *)
+{
+  book_candidate_t candidates[MAX_MOVES];
+  const int n = list_book_moves(loop->game, candidates);
+  long total = 0;
+  for (int i = 0; i < n; i++) total += candidates[i].weight;
+  movelist_t legal;
+  generate_legal_moves(&legal, loop->game->board, loop->game->side_to_move);
+  for (int i = 0; i < n; i++) {
+    char san[16];
+    log_xboard_output(" %s %.2f%%\n", short_move_string(candidates[i].move, &legal, san),
+                      100.0 * candidates[i].weight / total);
+  }
+  if (n == 0) log_xboard_output(" no book moves\n");
+  log_xboard_output("\n");
+}

@@ -108,6 +108,7 @@ void start_new_game(gamestate_t *game)
   game->pondering = false;
   game->random_ok = true;
   game->ponder_move = 0;
+  game->ponder_hint_key = 0;
   std::free(game->name_white);
   std::free(game->name_black);
   game->name_white = game->name_black = nullptr;

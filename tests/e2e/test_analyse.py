@@ -79,14 +79,14 @@ def test_new_ends_the_analysis(engine):
 
 def test_a_mate_found_ends_the_search_until_the_next_line(engine):
     with analysing(engine, "setboard " + MATE_IN_TWO) as e:
-        text = e.read_until(re.compile(r"^ *\d+ +1599\d [^\n]*\n", re.M))
+        text = e.read_until(re.compile(r"^ *\d+ +100002 [^\n]*\n", re.M))
         check(re.search(r"Kb6 Kb8 2\. Rg8 $", text.splitlines()[-1]) is not None, "the mate:\n" + text)
         check_equal(e.read_available(1.0), "", "nothing more to search")
         # The next line starts a new analysis, of the position it makes.
         e.send("c6b6")
         line = next_search(e)
         check_equal(line.split()[-1], "Kb8", "Black's only move after 1.Kb6: %r" % line)
-        e.read_until(re.compile(r"^ *\d+ +-1599\d [^\n]*\n", re.M))
+        e.read_until(re.compile(r"^ *\d+ +-100001 [^\n]*\n", re.M))
         # Leaving the analysis now must not end the engine.
         e.send("exit")
         check_equal(sync(e, 4), "", "exit leaves the analysis")

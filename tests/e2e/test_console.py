@@ -192,7 +192,7 @@ def test_shell_escape_only_with_prompt(engine):
         e.send("prompt off")
         check_equal(e.read_line(), "", "line end of prompt off")
         e.send("!echo hello")
-        check_equal(e.read_line(), "Illegal move: !echo hello", "a move without the prompt")
+        check_equal(e.read_line(), "Error (unknown command): !echo hello", "no shell without the prompt")
         e.send("prompt on")
         check_equal(e.read_until_prompt(), "#0w>", "prompt back")
 
@@ -208,7 +208,8 @@ def test_an_overlong_line_is_one_line_cut_to_the_limit(engine):
         # The answer is cut to 65535 characters, its line end kept.
         check_equal(e.read_until_prompt(), TOO_LONG + "pong " + "y" * 65529 + "\n#0w>", "the cut line's answer")
         e.send("x" * 70000)
-        check_equal(e.read_until_prompt(), TOO_LONG + "Illegal move: " + "x" * 65520 + "\n#0w>", "a long move")
+        check_equal(e.read_until_prompt(), TOO_LONG + "Error (unknown command): " + "x" * 65509 + "\n#0w>",
+                    "a long line that is no move")
         e.send("fen")
         check(e.read_until_prompt().startswith(START), "nothing played, and the loop goes on")
 
@@ -223,11 +224,14 @@ def test_evaluation_commands(engine):
         check_equal(e.read_until_prompt(), "#0w>", "a line without = is ignored")
 
 
-def test_unclaimed_words_are_moves(engine):
+def test_unclaimed_lines_are_moves_or_unknown_commands(engine):
     with console(engine) as e:
-        for line in ("isready", "stop", "pause", "e5", "Qd4"):
+        for line in ("e5", "Qd4", "i2i4"):
             e.send(line)
             check_equal(e.read_until_prompt(), "Illegal move: %s\n#0w>" % line, line)
+        for line in ("isready", "stop", "algo 1"):
+            e.send(line)
+            check_equal(e.read_until_prompt(), "Error (unknown command): %s\n#0w>" % line, line)
 
 
 if __name__ == "__main__":

@@ -48,6 +48,7 @@ def test_book_option_is_echoed_and_kept(engine):
         e.send("option Opening book (polyglot)=/books/x.bin  ")
         check_equal(e.read_line(), "# option Opening book (polyglot)=/books/x.bin  ", "the line")
         check_equal(e.read_line(), "# /books/x.bin", "the value")
+        check_equal(e.read_line(), "telluser Cannot open opening book /books/x.bin", "a book that is not there")
         e.send("option Unknown=3")
         check_equal(e.read_line(), "# option Unknown=3", "an unknown option is only echoed")
         e.send("option GaviotaTbPath=/tb")
@@ -87,7 +88,7 @@ def test_uci_identification_and_commands(engine):
     with Engine(engine) as e:
         e.read_until_prompt()
         e.send("isready")
-        check(e.read_until_prompt().startswith("Illegal move: isready\n"), "isready outside UCI mode")
+        check(e.read_until_prompt().startswith("Error (unknown command): isready\n"), "isready outside UCI mode")
         e.send("uci")
         check_equal(e.read_until("uciok\n"),
                     "\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
@@ -104,7 +105,7 @@ def test_uci_identification_and_commands(engine):
         check_equal(e.read_line(), "readyok", "the other lines are silent")
         e.send("uci off")
         e.send("isready")
-        check_equal(e.read_line(), "Illegal move: isready", "after uci off")
+        check_equal(e.read_line(), "Error (unknown command): isready", "after uci off")
 
 
 def test_lines_ending_in_carriage_return_and_line_feed(engine):

@@ -117,7 +117,8 @@ TABLE = [
     ("readepd", "readepd filename", "  Read (and setup) a position from an EPD file.\n"),
     ("setboard", "setboard FEN", "  Setup a position on the board from a FEN string.\n"),
     ("sd", "sd depth", "  Specify the maximum search depth\n"),
-    ("shell", "!command", "  Run a shell command.\n"),
+    ("shell", "!command", "  Run a shell command.\n"
+     "  Refused after 'xboard' or 'uci' unless Vesk was started with -shell.\n"),
     ("st", "st time", "  Specify the maximum time (in seconds) to think on a single move\n"),
     ("takeback", "takeback, remove", "  Reverses the last two moves in the game, if any.\n"),
     ("test", "test [movegen|benchmark [depth]]", "  Perform tests on the move generator, or the search.\n"),

@@ -95,11 +95,13 @@ def test_engine_announces_its_move_in_san_and_in_coordinates(engine):
     check(out.endswith("#0w>\nmove a8a7\n"), "coordinates under XBoard:\n" + out[-200:])
 
 
-def test_any_line_with_go_starts_the_engine(engine):
+def test_only_the_word_go_starts_the_engine(engine):
     with quiet_console(engine) as e:
         e.send("setboard " + ONE_REPLY)
         e.send("algo 1")
-        check_equal(e.read_line(), "move Ka7", "go inside a longer line")
+        check_equal(e.read_line(), "Error (unknown command): algo 1", "go inside a longer line")
+        e.send("go")
+        check_equal(e.read_line(), "move Ka7", "go")
 
 
 def test_engine_answers_as_black_and_force_stops_it(engine):

@@ -24,8 +24,8 @@ def report(e, command, last=None):
     e.send(command)
     text = e.read_until(last) if last else ""
     e.send("echo-marker")
-    text += e.read_until("Illegal move: echo-marker\n")
-    return text[:-len("Illegal move: echo-marker\n")].split("\n")[:-1]
+    text += e.read_until("Error (unknown command): echo-marker\n")
+    return text[:-len("Error (unknown command): echo-marker\n")].split("\n")[:-1]
 
 
 def last_depth(n):
@@ -131,7 +131,7 @@ def test_move_lists(engine):
 def test_unknown_tests(engine):
     with quiet(engine) as e:
         check_equal(report(e, "test foo"), ["Unknown test:  foo"], "test foo")
-        check_equal(report(e, "testing"), ["Unknown test: ing"], "testing")
+        check_equal(report(e, "testing"), ["Error (unknown command): testing"], "testing is no test")
 
 
 def test_benchmark_report(engine):

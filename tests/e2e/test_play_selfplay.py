@@ -58,12 +58,17 @@ def play_game(player, referee, limit, rng):
     while len(moves) < MAX_HALF_MOVES:
         player.send("go")
         answer = player.read_until(ANSWER, timeout=30)
-        player.read_until_prompt()
+        rest = player.read_until_prompt()
         match = ANSWER.search(answer)
         if match.group(2):
             result = match.group(2)
             break
         moves.append(match.group(1))
+        # A mate or stalemate given by the engine's move is announced with it.
+        end = ANSWER.search(rest)
+        if end:
+            result = end.group(2)
+            break
 
     # The referee replays the whole game at once and must accept every move.
     command(referee, "new")

@@ -58,8 +58,8 @@ def test_easy_thinks_only_on_its_own_time(engine):
         e.read_until(MOVE)
         check_equal(e.read_available(1.0), "", "nothing on the opponent's time")
         e.send("hint")
-        check(re.fullmatch(r"Hint: [KQRBN]?[a-h][1-8][-x][a-h][1-8]\S*", e.read_line()) is not None,
-              "hint names the expected reply in long algebraic")
+        check(re.fullmatch(r"Hint: ([KQRBN][a-h1-8]?x?[a-h][1-8]|[a-h](x[a-h])?[1-8](=[QRBN])?|O-O(-O)?)",
+                           e.read_line()) is not None, "hint names the expected reply in SAN")
         # Pondering allowed again: it starts at once.
         e.send("hard")
         e.read_until(HINT)

@@ -1,5 +1,5 @@
 """The engine finds forced mates, plays the mating move and reports a mate
-score (16001 - k for a mate on the k-th half-move from the root)."""
+score as XBoard reads it (100000 + N for a mate in N moves)."""
 
 import re
 import sys
@@ -43,7 +43,7 @@ def test_mates(engine):
         check_equal(move, first, "mating move in " + fen)
         scores = [int(s) for _, s in ITERATION.findall(text)]
         check(scores, "thinking lines for " + fen)
-        check_equal(scores[-1], 16001 - half_moves, "mate score for " + fen)
+        check_equal(scores[-1], 100000 + (half_moves + 1) // 2, "mate score for " + fen)
 
 
 if __name__ == "__main__":

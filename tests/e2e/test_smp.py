@@ -63,7 +63,7 @@ def test_same_mates_with_threads(engine):
                 check_equal(MOVE.search(text).group(1), first, "mating move in %s with %d cores" % (fen, cores))
                 scores = [int(s) for _, s in ITERATION.findall(text)]
                 check(scores, "thinking lines for " + fen)
-                check_equal(scores[-1], 16001 - half_moves, "mate score for %s with %d cores" % (fen, cores))
+                check_equal(scores[-1], 100000 + (half_moves + 1) // 2, "mate score for %s with %d cores" % (fen, cores))
 
 
 def test_uci_cores_option(engine):

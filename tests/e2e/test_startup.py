@@ -61,9 +61,9 @@ def test_end_of_input_prints_line_end_only_with_prompt(engine):
 def test_book_option(engine):
     out, err, status = run_engine(engine, ["quit"], args=["-book", "/nonexistent/book.bin"])
     check_equal(status, 0, "status")
-    check("Locks are implemented as POSIX spinlock\nUsing opening book /nonexistent/book.bin\n" in out,
+    check("Locks are implemented as POSIX spinlock\nCannot open opening book /nonexistent/book.bin\n" in out,
           "book line after the lock line: " + out[:400])
-    check_equal(err, "", "an unopenable book is not reported")
+    check_equal(err, "", "nothing on standard error")
 
 
 def test_bad_options_report_on_standard_error_and_end(engine):

@@ -198,8 +198,10 @@ def test_lines_right_after_move_now_reach_the_command_loop(engine):
 
 def test_pause_stops_the_clock_until_resume(engine):
     with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 2") as e:
+        # Outside a search the engine only stops thinking until "resume".
         e.send("pause")
-        check_equal(e.read_line(), "Illegal move: pause", "pause outside a search")
+        check_equal(sync(e, 0), "", "pause outside a search is silent")
+        e.send("resume")
         e.send("go")
         e.read_line()  # the search has started
         e.send("pause")

@@ -23,7 +23,10 @@ TEST(InterfaceArithmetic, LevelGivesClockMovesAndIncrement)
       {"40 5", 40, 299900, 0},         // a missing increment counts as 0
       {"", 0, 0, 0},
       {"nonsense", 0, 0, 0},
-      {"40 99999999999 0", 40, INT_MAX - 100, 0},  // held at the int range, no wrap
+      {"40 99999999999 0", 40, MAX_CLOCK_MSEC - 100, 0},  // held at the longest clock, no wrap
+      {"-2147483648 1 0", 0, 59900, 0},                    // negative moves per period are 0
+      {"0 -5 -3", 0, 0, 0},                                 // no negative clock or increment
+      {"0 1 99999999999", 0, 60000, MAX_INCREMENT_MSEC},
   };
   for (const auto &c : cases) {
     level_t level = read_level(c.text);
@@ -41,7 +44,7 @@ TEST(InterfaceArithmetic, TimeIsCentisecondsLessAReserve)
     int msec;
   } cases[] = {
       {"30000", true, 299900}, {"5", true, 50}, {"10", true, 100}, {"11", true, 10},
-      {"1e12", true, INT_MAX}, {"-300", true, -3000}, {"", false, 0}, {"nan", false, 0},
+      {"1e12", true, MAX_CLOCK_MSEC - 100}, {"-300", true, 0}, {"", false, 0}, {"nan", false, 0},
   };
   for (const auto &c : cases) {
     int msec = 0;
@@ -58,7 +61,8 @@ TEST(InterfaceArithmetic, TimePerMoveInSeconds)
   EXPECT_EQ(read_time_per_move("5"), 5000);
   EXPECT_EQ(read_time_per_move("abc"), 5000);
   EXPECT_EQ(read_time_per_move(""), 5000);
-  EXPECT_EQ(read_time_per_move("1e20"), INT_MAX);
+  EXPECT_EQ(read_time_per_move("1e20"), MAX_CLOCK_MSEC);
+  EXPECT_EQ(read_time_per_move("-5"), 0);
 }
 
 TEST(InterfaceArithmetic, NodeLimitFromNodeRate)

@@ -88,12 +88,14 @@ TEST_F(InterfaceCommands, NodeLimit)
   EXPECT_EQ(loop.game->max_nodes, 0u);
 }
 
-TEST_F(InterfaceCommands, DepthOnlyFromALineThatStartsWithSd)
+TEST_F(InterfaceCommands, DepthLimit)
 {
   handle_sd(&loop, "sd 8");
   EXPECT_EQ(loop.depth, 8);
-  handle_sd(&loop, "xsd 5");
+  handle_sd(&loop, "sd");
   EXPECT_EQ(loop.depth, 8);
+  handle_sd(&loop, "sd -2147483648");
+  EXPECT_EQ(loop.depth, 1);
   handle_sd(&loop, "sd 99999999999");
   EXPECT_EQ(loop.depth, INT_MAX);  // the root driver caps it
 }

@@ -26,8 +26,8 @@ command_handler_t handler_of(const loop_state_t &loop, const char *line)
 
 TEST(InterfaceDispatch, TableHasEveryEntryEndingWithTheMove)
 {
-  ASSERT_EQ(command_table_size(), 69);
-  EXPECT_EQ(command_table()[68].handler, handle_move);
+  ASSERT_EQ(command_table_size(), 79);
+  EXPECT_EQ(command_table()[78].handler, handle_move);
   EXPECT_EQ(command_table()[0].handler, handle_xboard);
 }
 
@@ -38,14 +38,12 @@ TEST(InterfaceDispatch, FirstMatchingEntryWins)
     const char *line;
     command_handler_t handler;
   } cases[] = {
-      {"algo 1", handle_go},               // contains "go"
       {"go", handle_go},
       {"isready", handle_move},            // a UCI word outside UCI mode
-      {"xsd 8", handle_sd},                // claimed by the depth entry
       {"sd 8", handle_sd},
-      {"st inf", handle_st_inf},           // before "st "
+      {"st inf", handle_st_inf},           // before "st"
       {"st 5", handle_st},
-      {"list files", handle_st},           // contains "st "
+      {"playother", handle_playother},
       {"test movegen", handle_test_movegen},
       {"test legal movegen", handle_test_legal_movegen},
       {"test foo", handle_test_unknown},
@@ -90,6 +88,44 @@ TEST(InterfaceDispatch, FirstMatchingEntryWins)
       {"book off", handle_book},
       {"analyze", handle_analyse},
       {"protover 2", handle_protover},
+      {"draw", handle_draw},
+      {"pause", handle_pause},
+      {"resume", handle_resume},
+      {"bk", handle_bk},
+      {"hint", handle_hint},
+      {"variant crazyhouse", handle_variant},
+      {"ics freechess.org", handle_ignored},
+      {"computer", handle_ignored},
+      {"rating 2100 1800", handle_ignored},
+      {"result 1-0 {White mates}", handle_result},
+      {".", handle_ignored},
+  };
+  for (const auto &c : cases) EXPECT_EQ(handler_of(loop, c.line), c.handler) << c.line;
+}
+
+// A command is the first word of the line: a word inside an argument (a
+// name, a file name, a book path) does not make the line another command.
+TEST(InterfaceDispatch, CommandsAreWordsAtTheStartOfTheLine)
+{
+  loop_state_t loop = console_loop();
+  struct {
+    const char *line;
+    command_handler_t handler;
+  } cases[] = {
+      {"name Komodo Dragon", handle_ignored},
+      {"name hardgoer", handle_ignored},
+      {"option Opening book (polyglot)=/books/help/go.bin", handle_option},
+      {"readfen /tmp/go/hard.epd", handle_readfen},
+      {"readepd random-remove.epd", handle_readfen},
+      {"book /tmp/hard/takeback.bin", handle_book},
+      {"result 1/2-1/2 {Draw by repetition}", handle_result},
+      {"algo 1", handle_move},   // no command in the line
+      {"xsd 8", handle_move},
+      {"list files", handle_move},
+      {"gone", handle_move},
+      {"posting", handle_move},
+      {"st\t5", handle_st},     // a tab separates as well as a blank
+      {"test movegenx", handle_test_unknown},
   };
   for (const auto &c : cases) EXPECT_EQ(handler_of(loop, c.line), c.handler) << c.line;
 }
@@ -106,6 +142,7 @@ TEST(InterfaceDispatch, UciEntriesOnlyInUciMode)
   EXPECT_EQ(handler_of(loop, "isready"), handle_move);
   EXPECT_EQ(handler_of(loop, "go depth 6"), handle_go);
   EXPECT_EQ(handler_of(loop, "position startpos"), handle_move);
+  EXPECT_EQ(handler_of(loop, "name Fast position"), handle_ignored);
   loop.uci_mode = true;
   EXPECT_EQ(handler_of(loop, "isready"), handle_isready);
   EXPECT_EQ(handler_of(loop, "go depth 6"), handle_uci_go);
