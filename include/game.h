@@ -31,6 +31,12 @@ inline constexpr size_t KEPT_GAME_HISTORY = GAME_HISTORY / 2;
 
 inline constexpr size_t DEFAULT_HASH_SIZE = 1048576;  // transposition-table entries
 
+// Half-moves since the last capture or pawn move, one count per position of
+// the history. Held at the largest value the type holds, which no game of
+// any sense reaches.
+typedef int16_t fifty_count_t;
+inline constexpr int MAX_FIFTY_COUNT = INT16_MAX;
+
 // An output channel: printf-like, or null for no output.
 typedef void (*output_function_t)(const char *format, ...);
 
@@ -43,7 +49,7 @@ struct gamestate_t {
   board_t *board_list;
   move_t *move_list;
   int16_t *score;
-  int8_t *fifty_counter;
+  fifty_count_t *fifty_counter;
   book_t *book;
   bool out_book;
   uint8_t num_moves[MAX_PLY + 1];

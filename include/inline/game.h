@@ -54,11 +54,9 @@ inline void playmove(gamestate_t *game, move_t move)
   game->move_list[game->moves_played] = move;
   game->moves_played++;
 
-  // The counter saturates at 127, the largest value its 8 bits hold; every
-  // rule that reads it is decided long before that.
-  int8_t previous = game->fifty_counter[game->moves_played - 1];
+  const int previous = game->fifty_counter[game->moves_played - 1];
   game->fifty_counter[game->moves_played] =
-      is_irreversible_move(move) ? 0 : static_cast<int8_t>(previous < 127 ? previous + 1 : 127);
+      is_irreversible_move(move) ? 0 : static_cast<fifty_count_t>(previous < MAX_FIFTY_COUNT ? previous + 1 : previous);
 
   piece_t piece = get_move_piece(move);
   int from = get_move_origin(move), to = get_move_destination(move);
@@ -111,8 +109,9 @@ inline void play_null_move(gamestate_t *game)
 {
   game->move_list[game->moves_played] = 0;
   game->moves_played++;
-  int8_t previous = game->fifty_counter[game->moves_played - 1];
-  game->fifty_counter[game->moves_played] = static_cast<int8_t>(previous < 127 ? previous + 1 : 127);
+  const int previous = game->fifty_counter[game->moves_played - 1];
+  game->fifty_counter[game->moves_played] =
+      static_cast<fifty_count_t>(previous < MAX_FIFTY_COUNT ? previous + 1 : previous);
   board_t *board = game->board + 1;
   std::memcpy(board, game->board, sizeof(board_t));
   game->board = board;

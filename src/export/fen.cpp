@@ -22,16 +22,6 @@ bool castling_right(const board_t *board, int king_square, int rook_square, int 
          holds_king_or_rook(board, rook_square, side);
 }
 
-// The half-moves since the last capture or pawn move. The game record keeps
-// the count in 8 bits and holds it at 127; past that, the count is the last
-// unsaturated one plus the half-moves played since.
-int fifty_move_count(const gamestate_t *game)
-{
-  size_t n = game->moves_played;
-  while (n > 0 && game->fifty_counter[n] == 127) n--;
-  return game->fifty_counter[n] + static_cast<int>(game->moves_played - n);
-}
-
 }  // namespace
 
 char *make_fen_string(const gamestate_t *game, char *buffer)
@@ -86,7 +76,7 @@ char *make_fen_string(const gamestate_t *game, char *buffer)
   char tail[64];
   int c = (game->moves_played & 1) && game->side_to_move == WHITE ? 1 : 0;
   snprintf(tail, sizeof tail, " %s %d %d\n", board->ep_square ? square_str[board->ep_square] : "-",
-           fifty_move_count(game), static_cast<int>((game->moves_played + c) / 2 + 1));
+           game->fifty_counter[game->moves_played], static_cast<int>((game->moves_played + c) / 2 + 1));
   put(tail);
   return fen;
 }

@@ -161,9 +161,9 @@ void setup_fen_position(gamestate_t *game, const char *str)
   p = skip_spaces(p);
   game->fifty_counter[0] = 0;
   if (*p) {
-    // The counter holds 0 to 127; a clock beyond that is as good as 127.
+    // A clock beyond what the counter holds is held at its largest value.
     long clock = std::strtol(p, nullptr, 10);
-    game->fifty_counter[0] = static_cast<int8_t>(clock < 0 ? 0 : clock > 127 ? 127 : clock);
+    game->fifty_counter[0] = static_cast<fifty_count_t>(clock < 0 ? 0 : clock > MAX_FIFTY_COUNT ? MAX_FIFTY_COUNT : clock);
   }
 
   board->piece_count = popcount64(get_occupied(board));

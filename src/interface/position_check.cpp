@@ -34,7 +34,7 @@ const char *find_fen_position_fault(const char *fen)
   gamestate_t *scratch = create_game();
   if (!scratch) return "out of memory";
   board_t board;
-  int8_t fifty_counter = 0;
+  fifty_count_t fifty_counter = 0;
   scratch->board_list = scratch->board = &board;
   scratch->fifty_counter = &fifty_counter;
   setup_fen_position(scratch, fen);

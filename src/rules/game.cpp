@@ -86,7 +86,7 @@ void start_new_game(gamestate_t *game)
 
   game->max_moves = GAME_HISTORY;
   game->score = static_cast<int16_t *>(std::calloc(game->max_moves, sizeof(int16_t)));
-  game->fifty_counter = static_cast<int8_t *>(std::calloc(game->max_moves, sizeof(int8_t)));
+  game->fifty_counter = static_cast<fifty_count_t *>(std::calloc(game->max_moves, sizeof(fifty_count_t)));
   game->move_list = static_cast<move_t *>(std::calloc(game->max_moves, sizeof(move_t)));
   game->board_list = static_cast<board_t *>(std::calloc(game->max_moves, sizeof(board_t)));
   game->board = game->board_list;
@@ -129,7 +129,7 @@ void make_room_for_move(gamestate_t *game)
   const size_t kept = game->moves_played + 1 - forget;
   std::memmove(game->board_list, game->board_list + forget, kept * sizeof(board_t));
   std::memmove(game->move_list, game->move_list + forget, kept * sizeof(move_t));
-  std::memmove(game->fifty_counter, game->fifty_counter + forget, kept * sizeof(int8_t));
+  std::memmove(game->fifty_counter, game->fifty_counter + forget, kept * sizeof(fifty_count_t));
   std::memmove(game->score, game->score + forget, (kept + 1) * sizeof(int16_t));
   game->moves_played -= forget;
   game->board = game->board_list + game->moves_played;

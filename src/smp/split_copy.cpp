@@ -39,7 +39,7 @@ void copy_history(const gamestate_t *from, gamestate_t *to, size_t first)
 {
   const size_t c = from->moves_played + 1 - first;
   std::memcpy(to->board_list + first, from->board_list + first, c * sizeof(board_t));
-  std::memcpy(to->fifty_counter + first, from->fifty_counter + first, c * sizeof(int8_t));
+  std::memcpy(to->fifty_counter + first, from->fifty_counter + first, c * sizeof(fifty_count_t));
   std::memcpy(to->move_list + first, from->move_list + first, (c - 1) * sizeof(move_t));
 }
 

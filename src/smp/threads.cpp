@@ -196,7 +196,7 @@ void copy_game_history(const gamestate_t *from)
     gamestate_t *to = thread[t].game;
     to->root_moves_played = from->root_moves_played;
     std::memcpy(to->board_list, from->board_list, n * sizeof(board_t));
-    std::memcpy(to->fifty_counter, from->fifty_counter, n * sizeof(int8_t));
+    std::memcpy(to->fifty_counter, from->fifty_counter, n * sizeof(fifty_count_t));
     std::memcpy(to->move_list, from->move_list, n * sizeof(move_t));
   }
 }

@@ -148,8 +148,8 @@ def test_a_game_longer_than_the_history_plays_on(engine):
     cycle = ["Nf3", "Nf6", "Ng1", "Ng8"]
     with quiet_console(engine) as e:
         e.send_lines(cycle * 250)  # 1000 half-moves
-        check_equal(fen_after(e, []).rsplit(" ", 1)[0], START.rsplit(" ", 1)[0].replace(" 0", " 127"),
-                    "every move played")
+        check_equal(fen_after(e, []).rsplit(" ", 1)[0], START.rsplit(" ", 1)[0].replace(" 0", " 1000"),
+                    "every move played, all counted")
         # The console claims the draw the rules give; moves go on.
         e.send("go")
         check_equal(e.read_line(), "1/2-1/2 {Draw by 50 move rule}", "the claim")
@@ -163,7 +163,7 @@ def test_a_game_longer_than_the_history_plays_on(engine):
         e.send("force")
         e.send("undo")
         e.send("undo")
-        check_equal(fen_after(e, []).rsplit(" ", 1)[0], START.rsplit(" ", 1)[0].replace(" 0", " 127"),
+        check_equal(fen_after(e, []).rsplit(" ", 1)[0], START.rsplit(" ", 1)[0].replace(" 0", " 1000"),
                     "moves taken back")
 
 

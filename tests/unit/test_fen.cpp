@@ -106,7 +106,8 @@ TEST(Fen, MalformedTextIsReadSafely)
     EXPECT_GE(game->fifty_counter[0], 0) << text;
     EXPECT_TRUE(b->ep_square == 0 || (square_bitboards[b->ep_square] & board_ep)) << text;
   }
-  EXPECT_EQ(game_from_fen("4k3/8/8/8/8/8/8/4K3 w - - 300 1")->fifty_counter[0], 127);
+  EXPECT_EQ(game_from_fen("4k3/8/8/8/8/8/8/4K3 w - - 300 1")->fifty_counter[0], 300);
+  EXPECT_EQ(game_from_fen("4k3/8/8/8/8/8/8/4K3 w - - 99999999999 1")->fifty_counter[0], MAX_FIFTY_COUNT);
 }
 
 TEST(Fen, EpdFiles)

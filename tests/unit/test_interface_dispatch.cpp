@@ -26,8 +26,8 @@ command_handler_t handler_of(const loop_state_t &loop, const char *line)
 
 TEST(InterfaceDispatch, TableHasEveryEntryEndingWithTheMove)
 {
-  ASSERT_EQ(command_table_size(), 79);
-  EXPECT_EQ(command_table()[78].handler, handle_move);
+  ASSERT_EQ(command_table_size(), 77);
+  EXPECT_EQ(command_table()[76].handler, handle_move);
   EXPECT_EQ(command_table()[0].handler, handle_xboard);
 }
 

@@ -185,7 +185,7 @@ TEST(MakeMove, ALongGameKeepsItsLastPositions)
   play(game.get(), shuffle[n % 4]);
 
   std::vector<uint64_t> keys;
-  std::vector<int8_t> counts;
+  std::vector<fifty_count_t> counts;
   for (size_t n = 0; n <= MAX_GAME_LENGTH; n++) {
     keys.push_back(game->board_list[n].hash);
     counts.push_back(game->fifty_counter[n]);
