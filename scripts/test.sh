@@ -5,8 +5,9 @@
 #   3. each fuzzer for a short while from its seed corpus;
 #   4. ThreadSanitizer, the tests of the threads (parallel search, input reader).
 # On a fresh machine it first installs what the tests need: the tool chain,
-# GoogleTest, clang's fuzzer runtime, and the Debian chess engines and book
-# used as opponents and oracles.
+# GoogleTest, clang's fuzzer runtime, the Debian chess engines and book
+# used as opponents and oracles, and XBoard with a virtual X server and the
+# polyglot adapter, the interface some tests play under.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +21,11 @@ ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 
 [ -x /usr/games/stockfish ] || need+=(stockfish)
 [ -x /usr/games/fairymax ] || need+=(fairymax)
 [ -e /usr/share/games/gnuchess/book.bin ] || need+=(gnuchess-book)
+# XBoard on a virtual display, and the adapter it runs UCI engines with.
+[ -x /usr/games/xboard ] || need+=(xboard)
+command -v xvfb-run >/dev/null || need+=(xvfb)
+command -v xauth >/dev/null || need+=(xauth)
+[ -x /usr/games/polyglot ] || need+=(polyglot)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
