@@ -1,13 +1,13 @@
-// Analysis: searching the current position without a time limit,
-// reporting every iteration, and starting again whenever the position
-// changes, until the interface ends the analysis.
+// Analysis: searching the current position without a time limit, reporting
+// every iteration, until a line of input arrives or there is nothing more to
+// find. The command loop then carries the line out like any other and, while
+// the game is still being analysed, starts the analysis again, of the
+// position the line has made.
 #pragma once
 
 #include "game.h"
 
-// Called with the game's check_keyboard set to the handler of the lines
-// that arrive during analysis; that handler is given each line once the
-// search has stopped for it. Returns when the analysis ends ("exit", "new")
-// or when the position needs no further search (a mate found, no legal
-// move, a repetition). Always true.
+// One search of the position for the analysis. Returns when input waits
+// (the line is left unread) or when the position needs no further search
+// (a mate found, no legal move, a repetition). Always true.
 bool computer_analyse(gamestate_t *game);

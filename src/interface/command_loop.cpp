@@ -168,10 +168,7 @@ void after_line_step(loop_state_t *loop)
       if (!computer_ponder(game)) game->ponder_move = 0;
     }
   }
-  if (game->analysing) {
-    game->check_keyboard = keyboard_input_analyse;
-    computer_analyse(game);
-  }
+  if (game->analysing) computer_analyse(game);
 }
 
 void process_line(loop_state_t *loop, const char *line)

@@ -10,10 +10,8 @@
 #include "game.h"
 #include "inline/game.h"
 #include "interface/command_loop.h"
-#include "interface/input_move.h"
 #include "interface/line_text.h"
 #include "interface/log.h"
-#include "interface/position_check.h"
 #include "misc/genrand.h"
 #include "misc/input_reader.h"
 #include "misc/keypressed.h"
@@ -37,14 +35,6 @@ bool first_word_is(const char *line, const char *word)
 {
   const size_t n = std::strlen(word);
   return std::strncmp(line, word, n) == 0 && (line[n] == '\0' || line[n] == ' ' || line[n] == '\t');
-}
-
-// "quit" between the searches of an analysis: nothing is searching, so the
-// game can be ended properly.
-[[noreturn]] void end_program(gamestate_t *game)
-{
-  end_game(game);
-  std::exit(0);
 }
 
 // "quit", or the end of input, in the middle of a search: the other search
@@ -143,41 +133,6 @@ bool uci_keyboard_input_on_move(gamestate_t *game)
   // The GUI may ask at any time whether the engine is alive; the search
   // goes on.
   if (streq(line, "isready")) log_xboard_output("readyok\n");
-  return false;
-}
-
-bool keyboard_input_analyse(gamestate_t *game)
-{
-  if (!read_waiting_line()) return false;
-  const char *line = ponder_input;
-  if (contains(line, "undo")) {
-    takeback(game);
-  } else if (contains(line, "new")) {
-    start_new_game(game);  // also ends the analysis
-  } else if (contains(line, "exit")) {
-    game->analysing = false;
-  } else if (contains(line, "setboard")) {
-    const char *blank = std::strchr(line, ' ');
-    if (blank) {
-      const char *fen = skip_blanks(blank);
-      const char *fault = find_fen_position_fault(fen);
-      if (fault)
-        report_unplayable_position(fault);
-      else
-        setup_fen_position(game, fen);
-    }
-  } else if (line[0] == '.') {
-    // no status reports
-  } else if (contains(line, "hint")) {
-    char text[16];
-    if (game->ponder_move) log_xboard_output("Hint: %s\n", move_string(game->ponder_move, text));
-  } else if (contains(line, "bk")) {
-    // no book display
-  } else if (streq(line, "quit")) {
-    end_program(game);
-  } else if (line[0] && !input_move(game, line)) {
-    log_xboard_output("Illegal move: %s\n", line);
-  }
   return false;
 }
 

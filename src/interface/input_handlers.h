@@ -11,8 +11,6 @@
 bool keyboard_input_on_move(gamestate_t *game);
 // A UCI "go": "ponderhit", "stop" and "quit".
 bool uci_keyboard_input_on_move(gamestate_t *game);
-// Analysis: acts on a waiting line after each search of the position.
-bool keyboard_input_analyse(gamestate_t *game);
 // Pondering and the searches of analysis: true as soon as input waits;
 // reads nothing, so the line is left for the command loop.
 bool interrupt_ponder(gamestate_t *game);

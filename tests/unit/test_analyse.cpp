@@ -1,5 +1,6 @@
-// Analysis: the position is searched until input arrives, the line is then
-// acted on at the root, and the search starts again until analysis ends.
+// Analysis: the position is searched until input arrives, and the line is
+// left for the command loop, which carries it out and starts the analysis
+// again.
 #include "test_ponder_input.h"
 
 #include <cstdlib>
@@ -18,7 +19,7 @@ struct Analyse : PipedInput {
   {
     start(fen);
     game->analysing = true;
-    game->check_keyboard = keyboard_input_analyse;
+    game->check_keyboard = keyboard_input_on_move;
     set_infinite_time(game);
     return game;
   }
@@ -26,7 +27,7 @@ struct Analyse : PipedInput {
   {
     EXPECT_FALSE(game->pondering);
     EXPECT_EQ(game->ponder_move, 0u);
-    EXPECT_EQ(game->check_keyboard, keyboard_input_analyse);
+    EXPECT_EQ(game->check_keyboard, keyboard_input_on_move);
     EXPECT_EQ(game->check_clock, nullptr);
   }
 };
@@ -80,34 +81,35 @@ TEST_F(Analyse, StopsByItselfWhenThereIsNothingMoreToFind)
   }
 }
 
-TEST_F(Analyse, LinesAreActedOnOnceTheSearchHasStopped)
+// A line that arrives while the position is searched stops the search and
+// is not read by it: the command loop takes it.
+TEST_F(Analyse, ALineStopsTheSearchAndIsLeftForTheCommandLoop)
 {
   start_analysis("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   ASSERT_TRUE(input_move(game, "e4"));
-  feed_later("undo\nexit\n");
+  feed_later("undo\n");
   EXPECT_TRUE(computer_analyse(game));
-  EXPECT_FALSE(game->analysing);
-  EXPECT_EQ(game->moves_played, 0u);
-  expect_callbacks_restored();
-  // First the position after 1.e4, then, after the take-back, the start.
-  EXPECT_NE(first_line(printed).find("   1. ... "), std::string::npos) << printed;
-  EXPECT_EQ(last_line(printed).find("..."), std::string::npos) << printed;
   late_writer.join();
-  close_input();
-  EXPECT_EQ(unread_line(), "") << "nothing is left over";
+  EXPECT_TRUE(game->analysing);
+  EXPECT_EQ(game->moves_played, 1u) << "the position is as it was";
+  expect_callbacks_restored();
+  EXPECT_NE(first_line(printed).find("   1. ... "), std::string::npos) << printed;
+  EXPECT_EQ(unread_line(), "undo");
 }
 
-TEST_F(Analyse, MovesAreAnalysedAndIllegalOnesAnswered)
+// A node limit left from "nps" and "st" does not cut the analysis short (it
+// would stop each search at once, and the analysis would start over and
+// over); the game keeps its limit for its own moves.
+TEST_F(Analyse, ANodeLimitDoesNotStopTheAnalysis)
 {
   start_analysis("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-  feed("e9e9\nd4\nnew\n");
-  testing::internal::CaptureStdout();
+  game->max_nodes = 1000;
+  feed_later("exit\n", 300);
   EXPECT_TRUE(computer_analyse(game));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Illegal move: e9e9\n");
-  EXPECT_FALSE(game->analysing) << "a new game ends the analysis";
-  EXPECT_EQ(game->moves_played, 0u);
-  EXPECT_EQ(game->side_to_move, WHITE);
-  EXPECT_NE(printed.find("   1. ... "), std::string::npos) << "1.d4 was analysed:\n" << printed;
+  late_writer.join();
+  EXPECT_GT(game->moves_searched, 1000u);
+  EXPECT_EQ(game->max_nodes, 1000u);
+  EXPECT_EQ(unread_line(), "exit");
 }
 
 TEST_F(Analyse, EndOfInputEndsTheAnalysis)

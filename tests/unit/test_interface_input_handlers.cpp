@@ -161,25 +161,3 @@ TEST_F(InterfaceInputHandlers, UciSearchHearsPonderhitAndStop)
   EXPECT_FALSE(uci_keyboard_input_on_move(game));
   EXPECT_TRUE(uci_keyboard_input_on_move(game));
 }
-
-TEST_F(InterfaceInputHandlers, AnalysisActsOnTheLineAtTheRoot)
-{
-  game->analysing = true;
-  feed("e4\ne5\nundo\nbogus\nsetboard 8/8/8/8/8/8/8/8 w - -\n");
-  keyboard_input_analyse(game);
-  keyboard_input_analyse(game);
-  EXPECT_EQ(game->moves_played, 2u);
-  keyboard_input_analyse(game);
-  EXPECT_EQ(game->moves_played, 1u);
-  EXPECT_EQ(printed_by([&] { keyboard_input_analyse(game); }), "Illegal move: bogus\n");
-  std::string refused = printed_by([&] { keyboard_input_analyse(game); });
-  EXPECT_NE(refused.find("Illegal position: White has no king"), std::string::npos) << refused;
-  EXPECT_EQ(game->moves_played, 1u);  // the position is kept
-  feed("setboard 4k3/8/8/8/8/8/8/4K3 b - - 0 1\nexit\n");
-  keyboard_input_analyse(game);
-  EXPECT_EQ(game->moves_played, 0u);
-  EXPECT_EQ(game->side_to_move, BLACK);
-  EXPECT_TRUE(game->analysing);
-  keyboard_input_analyse(game);
-  EXPECT_FALSE(game->analysing);
-}
