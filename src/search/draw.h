@@ -6,15 +6,15 @@
 #include "movegen.h"
 
 // The current position occurred earlier within the reversible tail of the
-// game, and that earlier occurrence lies inside the search (at or after the
-// root). Repeating a position from before the root is not a draw yet: the
-// game itself would have to repeat it twice more.
+// history, inside the search or in the game before the root. Either way the
+// side that repeated it can repeat it again, and the side that wants the
+// draw heads for it: nothing better comes of it for the other side.
 inline bool position_repeated(const gamestate_t *game)
 {
   const uint64_t hash = game->board->hash;
   for (long n = static_cast<long>(game->moves_played) - 2; n >= 0; n -= 2) {
     if (is_irreversible_move(game->move_list[n + 1]) || is_irreversible_move(game->move_list[n])) break;
-    if (game->board_list[n].hash == hash && n >= game->root_moves_played) return true;
+    if (game->board_list[n].hash == hash) return true;
   }
   return false;
 }

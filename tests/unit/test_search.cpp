@@ -92,7 +92,7 @@ TEST(Search, FiftyMoveCountBeforeTheLastMoveDecides)
   EXPECT_EQ(game->positions_evaluated, 0u);
 }
 
-TEST(Search, RepetitionCountsOnlyInsideTheSearch)
+TEST(Search, RepetitionInsideTheSearchOrOfTheGameIsADraw)
 {
   // Black has no queen: a repetition is the only way to score 0.
   game_ptr game = new_game("rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
@@ -100,8 +100,12 @@ TEST(Search, RepetitionCountsOnlyInsideTheSearch)
   prepare_search(game.get());
   game->root_moves_played = 0;  // the repetition lies inside the search
   EXPECT_EQ(alphabeta(game.get(), 3, 16, -16000, 16000), 0);
-  // The same position repeated only before the root is no draw.
-  EXPECT_GT(search(game.get(), 3, 16, -16000, 16000), 500);
+  // The same position repeated before the root, in the game.
+  EXPECT_EQ(search(game.get(), 3, 16, -16000, 16000), 0);
+  // Black, a queen down, finds the way back to it.
+  takeback(game.get());
+  EXPECT_EQ(search(game.get(), 3, 16, -16000, 16000), 0);
+  EXPECT_EQ(game->best_move[3], find_move(game.get(), "Ng8"));
 }
 
 TEST(Search, BareMinorPieceIsADraw)
