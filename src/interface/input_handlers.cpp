@@ -92,9 +92,12 @@ bool keyboard_input_on_move(gamestate_t *game)
   } else if (contains(line, "hard")) {
     may_ponder = true;
   } else if (line_begins_with(line, "post")) {
+    // Thinking output from now on, in this search as in later games.
     set_xboard_output_function(log_xboard_output);
+    game->xboard_output = log_xboard_output;
   } else if (line_begins_with(line, "nopost")) {
     set_xboard_output_function(nullptr);
+    game->xboard_output = nullptr;
   } else if (line[0] == '?' || line_begins_with(line, "stop")) {
     // Move now. The search still passes through nodes as it unwinds; the
     // lines that follow belong to the command loop, so nothing more is read.

@@ -133,8 +133,10 @@ TEST_F(InterfaceInputHandlers, OwnMoveSwitchesPonderingAndPosting)
   EXPECT_FALSE(may_ponder);
   keyboard_input_on_move(game);
   EXPECT_EQ(default_xboard_output, nullptr);
+  EXPECT_EQ(game->xboard_output, nullptr) << "the running search is silent at once";
   keyboard_input_on_move(game);
   EXPECT_NE(default_xboard_output, nullptr);
+  EXPECT_NE(game->xboard_output, nullptr);
   may_ponder = saved;
 }
 
