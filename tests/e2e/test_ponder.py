@@ -52,6 +52,23 @@ def test_the_opponents_move_is_left_for_the_command_loop(engine):
         check_equal(fen.split()[1::4], ["w", "3"], "the engine answered it: " + fen)
 
 
+def test_a_game_ended_while_the_engine_ponders(engine):
+    # XBoard ends a game with "result", "force" and "ping", and waits for
+    # the pong before "new": each line stops the ponder search and is
+    # carried out, and no move is sent.
+    with xboard(engine, "hard", "st 0.3") as e:
+        e.send("e2e4")
+        e.read_until(HINT)
+        e.read_line()  # the ponder search has started
+        e.send_lines(["result 0-1 {White resigns}", "force", "ping 5"])
+        text = e.read_until("pong 5\n", timeout=3)
+        check(MOVE.search(text) is None, "no move after the game's end:\n" + text)
+        e.send_lines(["new", "ping 6"])
+        text = e.read_until("pong 6\n", timeout=3)
+        check(MOVE.search(text) is None and HINT.search(text) is None, "nothing thought about:\n" + text)
+        check_equal(fen_of(e), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "the new game")
+
+
 def test_easy_thinks_only_on_its_own_time(engine):
     with xboard(engine, "easy", "st 0.3") as e:
         e.send("e2e4")
