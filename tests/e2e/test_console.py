@@ -1,7 +1,10 @@
 """The console's position commands: setting up, printing and reading positions."""
 import os
+import pty
 import re
+import select
 import tempfile
+import time
 
 from harness import Engine, bitboard_text, board_text, check, check_equal, run_engine, run_tests
 
@@ -195,6 +198,45 @@ def test_shell_escape_only_with_prompt(engine):
         check_equal(e.read_line(), "Error (unknown command): !echo hello", "no shell without the prompt")
         e.send("prompt on")
         check_equal(e.read_until_prompt(), "#0w>", "prompt back")
+
+
+def test_a_shell_command_reads_the_terminal_itself(engine):
+    # A person at a terminal runs a command that reads what they type: the
+    # engine leaves the terminal to it until it ends, then reads again.
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(engine, [engine])
+    try:
+        def read_until(text):
+            out, deadline = "", time.monotonic() + 10
+            while text not in out:
+                check(time.monotonic() < deadline, "no %r within the time; read:\n%s" % (text, out))
+                if select.select([fd], [], [], 0.1)[0]:
+                    out += os.read(fd, 65536).decode(errors="replace")
+            return out
+
+        read_until("#0w>")
+        os.write(fd, b"board off\n")
+        read_until("#0w>")
+        # The terminal echoes what is typed: the mark the command prints is
+        # written differently in it.
+        os.write(fd, b"!echo re''ady; head -1; echo done\n")
+        read_until("ready\r\n")
+        os.write(fd, b"for the command\n")
+        out = read_until("#0w>")
+        check("for the command\r\ndone" in out and "Illegal" not in out and "Error" not in out,
+              "the command read the line:\n" + out)
+        os.write(fd, b"fen\n")
+        check(START in read_until("#0w>"), "the engine reads again")
+        os.write(fd, b"quit\n")
+        check_equal(os.waitpid(pid, 0)[1], 0, "exit status")
+    finally:
+        try:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
+        os.close(fd)
 
 
 TOO_LONG = "Error (line too long): the characters after the first 65535 are dropped\n"
