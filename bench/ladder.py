@@ -105,7 +105,7 @@ def uci_pair(settings, opponent, opening_line, work):
         "-each", "tc=" + settings["tc"], "-rounds", "1", "-games", "2", "-concurrency", "1",
         "-openings", "file=opening.epd", "format=epd", "order=sequential",
         "-pgnout", "file=games.pgn", "timeleft=true", "-config", "outname=state.json", "-autosaveinterval", "0",
-        "-event", "ladder"]
+        "-recover", "-event", "ladder"]
     status, output = run_child(fastchess, work)
     try:
         with open(os.path.join(work, "games.pgn"), errors="replace") as pgn:

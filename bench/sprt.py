@@ -68,7 +68,7 @@ def fastchess_command(args, fastchess, out):
                 "beta=%g" % args.beta, "model=" + args.model,
                 "-pgnout", "file=" + os.path.join(out, "games.pgn"), "timeleft=true",
                 "-config", "outname=" + os.path.join(out, "state.json"),
-                "-autosaveinterval", "1", "-ratinginterval", "10"]
+                "-autosaveinterval", "1", "-ratinginterval", "10", "-recover"]
     return command
 
 
