@@ -17,6 +17,9 @@
 //     --passes N       stop after this many passes (default 20)
 //     --max N          use at most N positions (spread over the files)
 //     --fit-k          fit K, print it and the error, and stop
+//     --eval-weight W  where a line carries the strong engine's score (see
+//                      label_with_stockfish.py), fit to (1 - W) x result +
+//                      W x that score's expected result (default 0)
 //
 // Every tenth position is held out: its error is printed beside the
 // training error, as a check against fitting noise. The state file lists
@@ -48,6 +51,9 @@ struct position_t {
   board_t root;
   uint8_t side_to_move;  // of the leaf
   float result;          // for White
+  float target;          // what the evaluation is fitted to: the result, or a blend with the strong engine's view
+  int reference;         // the strong engine's score for White, if the line has one
+  bool has_reference;
 };
 
 struct data_t {
@@ -115,7 +121,7 @@ struct evaluator_t {
         const size_t begin = positions.size() * t / n, end = positions.size() * (t + 1) / n;
         double sum = 0;
         for (size_t i = begin; i < end; i++) {
-          const double d = positions[i].result - sigmoid(k, white_score(w, positions[i]));
+          const double d = positions[i].target - sigmoid(k, white_score(w, positions[i]));
           sum += d * d;
         }
         sums[t] = sum;
@@ -146,8 +152,11 @@ bool load_data(const std::vector<std::string> &files, size_t max_positions, data
       char *bar1 = std::strchr(line, '|');
       char *bar2 = bar1 ? std::strchr(bar1 + 1, '|') : nullptr;
       if (!bar2) continue;
+      char *bar3 = std::strchr(bar2 + 1, '|');
       *bar1 = *bar2 = '\0';
       position_t p;
+      p.has_reference = bar3 != nullptr;
+      p.reference = bar3 ? std::atoi(bar3 + 1) : 0;
       setup_fen_position(g, line);
       p.root = *g->board;
       // The quiescence line from the root to the quiet leaf.
@@ -160,7 +169,7 @@ bool load_data(const std::vector<std::string> &files, size_t max_positions, data
       if (!readable) continue;
       p.leaf = *g->board;
       p.side_to_move = g->side_to_move;
-      p.result = static_cast<float>(std::atof(bar2 + 1));
+      p.result = p.target = static_cast<float>(std::atof(bar2 + 1));
       all.push_back(p);
     }
     std::fclose(f);
@@ -198,6 +207,38 @@ double fit_k(evaluator_t *ev, const std::vector<position_t> &positions)
     }
   }
   return (a + b) / 2;
+}
+
+// The scale that turns the strong engine's scores into expected results
+// best, fitted to the game results of the positions that have one.
+double fit_reference_scale(const std::vector<position_t> &positions)
+{
+  auto error = [&](double k) {
+    double sum = 0;
+    size_t n = 0;
+    for (const position_t &p : positions) {
+      if (!p.has_reference) continue;
+      const double d = p.result - sigmoid(k, p.reference);
+      sum += d * d;
+      n++;
+    }
+    return n ? sum / double(n) : 0;
+  };
+  double a = 0.05, b = 4.0;
+  const double r = (std::sqrt(5.0) - 1) / 2;
+  while (b - a > 0.0005) {
+    const double c = b - r * (b - a), d = a + r * (b - a);
+    if (error(c) < error(d)) b = d;
+    else a = c;
+  }
+  return (a + b) / 2;
+}
+
+void blend_targets(std::vector<position_t> *positions, double weight, double scale)
+{
+  for (position_t &p : *positions)
+    if (p.has_reference)
+      p.target = static_cast<float>((1 - weight) * p.result + weight * sigmoid(scale, p.reference));
 }
 
 struct tunable_t {
@@ -279,6 +320,7 @@ int main(int argc, char **argv)
   std::set<std::string> only, skip;
   size_t max_positions = 0;
   bool fit_k_only = false;
+  double eval_weight = 0;
   std::vector<std::string> files;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
@@ -291,6 +333,7 @@ int main(int argc, char **argv)
     else if (a == "--passes" && has_value) passes = std::atoi(argv[++i]);
     else if (a == "--max" && has_value) max_positions = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--fit-k") fit_k_only = true;
+    else if (a == "--eval-weight" && has_value) eval_weight = std::atof(argv[++i]);
     else if (a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;
@@ -316,6 +359,12 @@ int main(int argc, char **argv)
   data_t data;
   if (!load_data(files, max_positions, &data)) return 1;
   std::printf("positions: %zu for tuning, %zu held out; threads %d\n", data.train.size(), data.test.size(), threads);
+  if (eval_weight > 0) {
+    const double scale = fit_reference_scale(data.train);
+    blend_targets(&data.train, eval_weight, scale);
+    blend_targets(&data.test, eval_weight, scale);
+    std::printf("strong engine's scores: scale %.4f, weight %.2f in the targets\n", scale, eval_weight);
+  }
   std::fflush(stdout);
 
   evaluator_t ev;
