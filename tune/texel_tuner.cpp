@@ -16,6 +16,11 @@
 //     --skip A,B,...   leave these out as well
 //     --passes N       stop after this many passes (default 20)
 //     --max N          use at most N positions (spread over the files)
+//     --step S         largest first step of a tunable (default 8; a
+//                      tunable starts at 1/40 of its range, at most S)
+//     --tries T        steps in one direction per tunable and pass (8)
+//     --radius P       keep each tunable within P per cent of its starting
+//                      value (at least P/10 points) (default: its range)
 //     --fit-k          fit K, print it and the error, and stop
 //     --eval-weight W  where a line carries the strong engine's score (see
 //                      label_with_stockfish.py), fit to (1 - W) x result +
@@ -244,6 +249,7 @@ void blend_targets(std::vector<position_t> *positions, double weight, double sca
 struct tunable_t {
   const evaluation_parameter_t *p;
   int step;
+  int low, high;  // the range it may move in: the table's, narrowed by --radius
 };
 
 struct state_t {
@@ -303,7 +309,7 @@ bool default_tunable(const char *name)
          std::strcmp(name, "PAWN_BASE") != 0;
 }
 
-int first_step(const evaluation_parameter_t &p) { return std::max(1, std::min(8, (p.high - p.low) / 40)); }
+int first_step(const evaluation_parameter_t &p, int largest) { return std::max(1, std::min(largest, (p.high - p.low) / 40)); }
 
 double seconds_since(std::chrono::steady_clock::time_point start)
 {
@@ -321,6 +327,8 @@ int main(int argc, char **argv)
   size_t max_positions = 0;
   bool fit_k_only = false;
   double eval_weight = 0;
+  int largest_step = 8, tries_per_direction = 8;
+  double radius = 0;
   std::vector<std::string> files;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
@@ -334,6 +342,9 @@ int main(int argc, char **argv)
     else if (a == "--max" && has_value) max_positions = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--fit-k") fit_k_only = true;
     else if (a == "--eval-weight" && has_value) eval_weight = std::atof(argv[++i]);
+    else if (a == "--step" && has_value) largest_step = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--tries" && has_value) tries_per_direction = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--radius" && has_value) radius = std::atof(argv[++i]);
     else if (a.rfind("--", 0) == 0) {
       std::fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;
@@ -388,8 +399,18 @@ int main(int argc, char **argv)
     const bool chosen = only.empty() ? default_tunable(p.name) : only.count(p.name) > 0;
     if (!chosen || skip.count(p.name)) continue;
     auto saved = state.values.find(p.name);
-    const int step = saved != state.values.end() && saved->second.second > 0 ? saved->second.second : first_step(p);
-    tunables.push_back({&p, step});
+    const int step =
+        saved != state.values.end() && saved->second.second > 0 ? saved->second.second : first_step(p, largest_step);
+    // The radius is taken around the starting set's value, so that a
+    // resumed run keeps the same bounds.
+    const int origin = std::strcmp(start_set, "classic") == 0 ? p.classic : p.tuned;
+    int low = p.low, high = p.high;
+    if (radius > 0) {
+      const int reach = std::max(static_cast<int>(std::abs(origin) * radius / 100), static_cast<int>(radius / 10));
+      low = std::max(low, origin - reach);
+      high = std::min(high, origin + reach);
+    }
+    tunables.push_back({&p, step, low, high});
   }
 
   for (int pass = state.pass; pass < passes; pass++) {
@@ -401,9 +422,9 @@ int main(int argc, char **argv)
       // in neither direction is halved for the next pass.
       bool moved = false;
       for (int direction : {+1, -1}) {
-        for (int tries = 0; tries < 8; tries++) {
+        for (int tries = 0; tries < tries_per_direction; tries++) {
           const int candidate = *t.p->value + direction * t.step;
-          if (candidate < t.p->low || candidate > t.p->high) break;
+          if (candidate < t.low || candidate > t.high) break;
           const int current = *t.p->value;
           *t.p->value = candidate;
           initialise_evaluation();

@@ -34,8 +34,14 @@ int pawn_shelter_penalty(const board_t *board, const pawn_structure_t *pawns, in
 int king_attack_penalty(const board_t *board, const pawn_structure_t *pawns, const attack_t *attack, int side,
                         int king, int weight);
 
-// Table entries are bytes, and additions to them wrap.
-inline void add_to_entry(int8_t &entry, int value) { entry = static_cast<int8_t>(entry + value); }
+// Table entries are bytes. Additions hold at the ends of a byte: a square
+// that collects many bonuses (or penalties) stays the best (or worst) one,
+// where wrapping round would turn it into the worst (or best).
+inline void add_to_entry(int8_t &entry, int value)
+{
+  const int sum = entry + value;
+  entry = static_cast<int8_t>(sum < -128 ? -128 : sum > 127 ? 127 : sum);
+}
 
 // The rank index counted from the side's own first rank.
 inline int relative_rank(int side, int square) { return side ? 7 - unpack_rank(square) : unpack_rank(square); }

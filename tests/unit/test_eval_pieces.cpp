@@ -91,6 +91,20 @@ TEST(Rooks, FilesRanksAndPassedPawns)
   for (const case_t &c : cases) EXPECT_EQ(data[c.side][c.square], c.value) << square_str[c.square] << ": " << c.why;
 }
 
+// A square that collects more than a byte holds stays at the top.
+TEST_F(EvalParameters, RookTableEntriesHoldAtTheEndsOfAByte)
+{
+  ASSERT_TRUE(set_evaluation_parameter("ROOK_HALF_OPEN", 40));
+  ASSERT_TRUE(set_evaluation_parameter("ROOK_SEVENTH_KING", 100));
+  // a4 is on Black's half-open a-file and on the rank of White's rearmost
+  // pawn, which is also the rank in front of White's king: 40 + 100.
+  pieces_t p("4k3/8/3p4/8/P7/4K3/8/8 w - - 0 1");
+  int8_t data[2][64];
+  build_rook_table(data, p.g.board(), p.pawns, p.king_square);
+  EXPECT_EQ(data[1][A4], 127);
+  EXPECT_EQ(data[1][A5], 40);
+}
+
 TEST(Knights, TrappedSquare)
 {
   // A knight on a1 could only go to b3 and c2: own pawns.

@@ -18,9 +18,9 @@ inline void initialise_engine_once()
   static bool done = false;
   if (!done) {
     initialise_vesk();
+    load_evaluation_parameter_set("classic");
     done = true;
   }
-  load_evaluation_parameter_set("classic");
 }
 
 // A game set up from a FEN, with the root at the current position.
