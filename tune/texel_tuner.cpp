@@ -22,6 +22,8 @@
 //     --radius P       keep each tunable within P per cent of its starting
 //                      value (at least P/10 points) (default: its range)
 //     --fit-k          fit K, print it and the error, and stop
+//     --print N        print the score for White and the target of the
+//                      first N positions, and stop
 //     --eval-weight W  where a line carries the strong engine's score (see
 //                      label_with_stockfish.py), fit to (1 - W) x result +
 //                      W x that score's expected result (default 0)
@@ -328,6 +330,7 @@ int main(int argc, char **argv)
   bool fit_k_only = false;
   double eval_weight = 0;
   int largest_step = 8, tries_per_direction = 8;
+  size_t print_scores = 0;
   double radius = 0;
   std::vector<std::string> files;
   for (int i = 1; i < argc; i++) {
@@ -341,6 +344,7 @@ int main(int argc, char **argv)
     else if (a == "--passes" && has_value) passes = std::atoi(argv[++i]);
     else if (a == "--max" && has_value) max_positions = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--fit-k") fit_k_only = true;
+    else if (a == "--print" && has_value) print_scores = std::strtoull(argv[++i], nullptr, 10);
     else if (a == "--eval-weight" && has_value) eval_weight = std::atof(argv[++i]);
     else if (a == "--step" && has_value) largest_step = std::max(1, std::atoi(argv[++i]));
     else if (a == "--tries" && has_value) tries_per_direction = std::max(1, std::atoi(argv[++i]));
@@ -380,6 +384,13 @@ int main(int argc, char **argv)
 
   evaluator_t ev;
   for (int t = 0; t < threads; t++) ev.workers.push_back(make_worker());
+  if (print_scores) {
+    // The scores the tuner sees, for comparing with the engine's "eval".
+    fresh_caches(ev.workers[0].game);
+    for (size_t i = 0; i < print_scores && i < data.train.size(); i++)
+      std::printf("%d %.2f\n", white_score(&ev.workers[0], data.train[i]), data.train[i].target);
+    return 0;
+  }
 
   const auto start = std::chrono::steady_clock::now();
   double k = state.k;

@@ -17,10 +17,16 @@ def kqk(queen_square, side="w"):
     return "setboard 8/8/8/4k3/8/8/8/%s %s - - 0 1" % (QUEEN_AT[queen_square], side)
 
 
+# The parameters these scores read, at their hand-set values (the engine
+# plays with tuned ones).
+HAND_SET = ["seteval QUEEN_BASE=975", "seteval ROOK_BASE=550", "seteval PAWN_COUNT_VALUE_ADJUST0=0"]
+
+
 def evaluations(engine, lines):
     """The scores printed by a console session of the lines (board print off,
-    engine in force mode), and the exit status."""
-    out, _, status = run_engine(engine, ["board off", "force"] + lines + ["quit"])
+    engine in force mode, the hand-set material values), and the exit
+    status."""
+    out, _, status = run_engine(engine, ["board off", "force"] + HAND_SET + lines + ["quit"])
     # The console prompt stands in front of each answer on its line.
     return [int(v) for v in re.findall(r"Static evaluation: (-?\d+)\n", out)], status
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "evaluate.h"
 #include "game.h"
 #include "vesk.h"
 
@@ -12,6 +13,8 @@ inline void init_engine_once()
 {
   static bool done = [] {
     initialise_vesk();
+    // The hand-computed values of the tests assume the hand-set evaluation.
+    load_evaluation_parameter_set("classic");
     return true;
   }();
   (void)done;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "evaluate.h"
 #include "game.h"
 #include "inline/game.h"
 #include "movegen.h"
@@ -18,6 +19,8 @@ inline void initialise_once()
 {
   static const bool done = [] {
     initialise_vesk();
+    // The hand-computed values of the tests assume the hand-set evaluation.
+    load_evaluation_parameter_set("classic");
     return true;
   }();
   (void)done;
