@@ -42,8 +42,6 @@ bool first_word_is(const char *line, const char *word)
 // process to release.
 [[noreturn]] void end_program_while_searching() { std::exit(0); }
 
-bool contains(const char *line, const char *word) { return std::strstr(line, word) != nullptr; }
-
 // Holds the clock until "resume" arrives, so that the pause does not count
 // against the move.
 void pause_clock(gamestate_t *game)
@@ -51,7 +49,7 @@ void pause_clock(gamestate_t *game)
   uint64_t paused_at = get_timer();
   do {
     if (!read_line()) end_program_while_searching();
-  } while (!contains(ponder_input, "resume"));
+  } while (!first_word_is(ponder_input, "resume"));
   game->start_time += get_timer() - paused_at;
 }
 
@@ -85,31 +83,30 @@ bool keyboard_input_on_move(gamestate_t *game)
   }
   if (!read_line()) return false;
   const char *line = ponder_input;
-  if (contains(line, "random")) {
+  // Commands are words at the start of the line, as in the command loop.
+  if (first_word_is(line, "random")) {
     sgenrand(static_cast<uint32_t>(std::time(nullptr)));
-  } else if (contains(line, "easy")) {
+  } else if (first_word_is(line, "easy")) {
     may_ponder = false;
-  } else if (contains(line, "hard")) {
+  } else if (first_word_is(line, "hard")) {
     may_ponder = true;
-  } else if (line_begins_with(line, "post")) {
+  } else if (first_word_is(line, "post")) {
     // Thinking output from now on, in this search as in later games.
     set_xboard_output_function(log_xboard_output);
     game->xboard_output = log_xboard_output;
-  } else if (line_begins_with(line, "nopost")) {
+  } else if (first_word_is(line, "nopost")) {
     set_xboard_output_function(nullptr);
     game->xboard_output = nullptr;
-  } else if (line[0] == '?' || line_begins_with(line, "stop")) {
+  } else if (line[0] == '?' || first_word_is(line, "stop")) {
     // Move now. The search still passes through nodes as it unwinds; the
     // lines that follow belong to the command loop, so nothing more is read.
     game->check_keyboard = nullptr;
     return true;
-  } else if (contains(line, "otim")) {
-    // the opponent's clock is not used
-  } else if (contains(line, "ping")) {
+  } else if (first_word_is(line, "otim") || first_word_is(line, "time")) {
+    // the clocks are dealt with after the move
+  } else if (first_word_is(line, "ping")) {
     held_pings.emplace_back(text_from_character(line, 6));
-  } else if (contains(line, "time")) {
-    // the clock is dealt with after the move
-  } else if (contains(line, "pause")) {
+  } else if (first_word_is(line, "pause")) {
     pause_clock(game);
   } else if (streq(line, "quit")) {
     end_program_while_searching();
@@ -122,11 +119,11 @@ bool uci_keyboard_input_on_move(gamestate_t *game)
 {
   if (!read_waiting_line()) return false;
   const char *line = ponder_input;
-  if (contains(line, "ponderhit")) {
+  if (first_word_is(line, "ponderhit")) {
     set_time_for_game(game);  // the clock of the "go" line now runs
     return false;
   }
-  if (line_begins_with(line, "stop")) {
+  if (first_word_is(line, "stop")) {
     // A stopped search reads nothing more: the lines that follow (the next
     // "position" and "go") belong to the command loop.
     game->check_keyboard = nullptr;

@@ -125,7 +125,8 @@ TEST_F(InterfaceInputHandlers, LinesThatEndOrChangeTheGameCallTheMoveOff)
 
 TEST_F(InterfaceInputHandlers, OwnMoveSwitchesPonderingAndPosting)
 {
-  bool saved = may_ponder;
+  const bool saved = may_ponder;
+  const output_function_t saved_output = default_xboard_output;
   feed("hard\neasy\nnopost\npost\n");
   keyboard_input_on_move(game);
   EXPECT_TRUE(may_ponder);
@@ -137,7 +138,14 @@ TEST_F(InterfaceInputHandlers, OwnMoveSwitchesPonderingAndPosting)
   keyboard_input_on_move(game);
   EXPECT_NE(default_xboard_output, nullptr);
   EXPECT_NE(game->xboard_output, nullptr);
+  // Commands are words at the start of the line, not text inside one.
+  feed("name Hardy Easton\nwhat is easy\nhardly\nshipping 4\n");
+  for (int n = 0; n < 4; n++)
+    EXPECT_EQ(printed_by([&] { EXPECT_FALSE(keyboard_input_on_move(game)); }), "");
+  EXPECT_FALSE(may_ponder);
+  EXPECT_EQ(printed_by([] { answer_held_pings(); }), "") << "no ping was read";
   may_ponder = saved;
+  set_xboard_output_function(saved_output);
 }
 
 TEST_F(InterfaceInputHandlers, PauseDoesNotCountAgainstTheMove)
