@@ -4,6 +4,7 @@ parameter table (include/eval_parameters.h), or restores the column from
 the "classic" one.
 
   tune/apply_parameters.py STATE.txt   the tuner's values become the default
+                                       (a state file, or a set kept in tune/sets)
   tune/apply_parameters.py --classic   the hand-set values become the default
 """
 import pathlib
@@ -19,8 +20,11 @@ def main():
         sys.exit(__doc__)
     values = {}
     if sys.argv[1] != "--classic":
-        lines = pathlib.Path(sys.argv[1]).read_text().splitlines()
-        for line in lines[1:]:
+        # The tuner's state file: a "K ..." line, then NAME VALUE STEP lines;
+        # lines starting with "#" are comments.
+        for line in pathlib.Path(sys.argv[1]).read_text().splitlines():
+            if not line.strip() or line.startswith("#") or line.startswith("K "):
+                continue
             name, value, _step = line.split()
             values[name] = int(value)
     text = table.read_text()
