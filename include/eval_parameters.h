@@ -12,7 +12,8 @@
 // Weights named ..._MOBILITY, ..._XCENTRE and ..._CENTRE of the sliders
 // are in quarter points per square, so that a tuner can move them in
 // small steps. The ranges keep the derived and piece-square tables inside
-// their 8-bit entries.
+// their 8-bit entries, and the king-attack penalty (at most about 5,000 for
+// one side) far below the mate scores.
 #pragma once
 
 #define VESK_EVALUATION_PARAMETERS(X)                                                          \
@@ -126,11 +127,11 @@
   X(SHELTER_OPEN_NEIGHBOUR, 25, 25, -20, 80)                                                \
   X(SHELTER_HALF_OPEN_NEIGHBOUR, 10, 10, -20, 60)                                           \
   X(SHELTER_DIAGONAL, 8, 8, -20, 40)                                                        \
-  X(KING_SAFETY_SCALE, 625, 625, 0, 1500)                                                   \
+  X(KING_SAFETY_SCALE, 625, 625, 0, 1000)                                                   \
   X(KING_SAFETY_MIDPOINT, 18, 18, 4, 40)                                                    \
   X(KING_SAFETY_STEEPNESS, 15, 15, 5, 50)                                                   \
-  X(KING_SAFETY_WEIGHT, 8, 8, 0, 30)                                                        \
-  X(KING_SAFETY_MIN_PHASE, 6, 6, 0, 20)                                                     \
+  X(KING_SAFETY_WEIGHT, 8, 8, 0, 16)                                                        \
+  X(KING_SAFETY_MIN_PHASE, 6, 6, 2, 12)                                                     \
   /* Passed pawns */                                                                        \
   X(PASSER_BASE, 15, 15, -20, 60)                                                           \
   X(PASSER_RANK, 2, 2, -10, 20)                                                             \
