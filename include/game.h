@@ -44,6 +44,10 @@ struct gamestate_t {
   board_t *board;  // always board_list + moves_played
   uint8_t side_to_move;
   size_t moves_played;
+  // Half-moves the game had before the first position of the history: 2 (N
+  // - 1), plus one when Black moves first, for a position set up at move N;
+  // it grows by what the history forgets of a long game.
+  size_t half_moves_before_history;
   size_t last_move;
   size_t max_moves;
   board_t *board_list;
@@ -123,10 +127,14 @@ void end_game(gamestate_t *game);
 
 // Called before a move is played on the game (not in the search): a game
 // that has reached MAX_GAME_LENGTH forgets all but its last
-// KEPT_GAME_HISTORY half-moves, so that games of any length play on. Move
-// numbers then count from the oldest position kept, as they count from a
-// set-up position, and take-backs reach back to it.
+// KEPT_GAME_HISTORY half-moves, so that games of any length play on.
+// Take-backs reach back to the oldest position kept; move numbers go on as
+// before.
 void make_room_for_move(gamestate_t *game);
+
+// The move number of the position at hand, as a FEN writes it: the number
+// the game was set up with, and one more after each move of Black.
+size_t full_move_number(const gamestate_t *game);
 
 // Position text (src/import, src/export).
 void setup_fen_position(gamestate_t *game, const char *str);

@@ -30,9 +30,6 @@ struct line_t {
   void send(output_function_t channel) const { channel("%s", text); }
 };
 
-// The first move number printed in a line from the root.
-inline int root_move_number(const gamestate_t *game) { return static_cast<int>(game->moves_played / 2 + 1); }
-
 // XBoard's convention for mate scores: 100000 + N for a mate in N moves,
 // -100000 - N when mated in N. The search scores a mate by its distance
 // from the position after the root move, so the mating move itself is one
@@ -102,15 +99,12 @@ void print_xboard_first_line(const gamestate_t *game, move_t move, int score, co
 {
   if (!game->xboard_output) return;
   const bool black = game->side_to_move == BLACK;
-  // White to move after an odd number of half-moves: the game started with
-  // Black, and White's move belongs to the next move number.
-  const int c = (game->moves_played & 1) && !black ? 1 : 0;
   char san[16];
   short_move_string(move, root_moves, san);
   line_t line;
   line.add("% 3d % 4d %5llu %9llu ", 1, xboard_score(score), static_cast<unsigned long long>(centiseconds),
            static_cast<unsigned long long>(game->moves_searched));
-  line.add("   %d. ", static_cast<int>((game->moves_played + c) / 2 + 1));
+  line.add("   %zu. ", full_move_number(game));
   if (black) line.add("... ");
   line.add("%-5s", san);
   line.add("\n");
@@ -123,13 +117,15 @@ void print_xboard_iteration(const gamestate_t *game, int iteration, int score, u
   line_t line;
   line.add("% 3d % 4d %5llu %9llu ", iteration, xboard_score(score), static_cast<unsigned long long>(centiseconds),
            static_cast<unsigned long long>(game->moves_searched));
+  // Black's moves share the number of the White move before them.
+  const size_t number = full_move_number(game);
   int f = 0;
   if (game->side_to_move == BLACK) {
-    line.add("   %d. ... ", root_move_number(game));
+    line.add("   %zu. ... ", number);
     f = 1;
   }
   for (int i = 0; i < game->length_of_variation[0]; i++) {
-    if ((i + f) % 2 == 0) line.add("%d. ", static_cast<int>((game->moves_played + f + i) / 2 + 1));
+    if ((i + f) % 2 == 0) line.add("%zu. ", number + (i + f) / 2);
     char san[16];
     line.add("%s ", short_move_string(game->principle_variation[i][0], nullptr, san));
   }

@@ -74,9 +74,8 @@ char *make_fen_string(const gamestate_t *game, char *buffer)
   if (!any) put("-");
 
   char tail[64];
-  int c = (game->moves_played & 1) && game->side_to_move == WHITE ? 1 : 0;
-  snprintf(tail, sizeof tail, " %s %d %d\n", board->ep_square ? square_str[board->ep_square] : "-",
-           game->fifty_counter[game->moves_played], static_cast<int>((game->moves_played + c) / 2 + 1));
+  snprintf(tail, sizeof tail, " %s %d %zu\n", board->ep_square ? square_str[board->ep_square] : "-",
+           game->fifty_counter[game->moves_played], full_move_number(game));
   put(tail);
   return fen;
 }

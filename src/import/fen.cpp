@@ -1,7 +1,9 @@
 // Setting up positions from FEN strings and EPD files.
 #include "import/fen.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,17 @@ const char *skip_spaces(const char *p)
 {
   while (*p == ' ') p++;
   return p;
+}
+
+// The number that opens the field at *p, or fallback when the field is
+// none; *p moves on past the field.
+long read_number_field(const char **p, long fallback)
+{
+  const char *start = *p;
+  char *end;
+  const long n = std::strtol(start, &end, 10);
+  while (**p && **p != ' ') (*p)++;
+  return end == start ? fallback : n;
 }
 
 int piece_type_of_letter(char c)
@@ -158,13 +171,15 @@ void setup_fen_position(gamestate_t *game, const char *str)
   }
   while (*p && *p != ' ') p++;
 
+  // A clock beyond what the counter holds is held at its largest value.
   p = skip_spaces(p);
-  game->fifty_counter[0] = 0;
-  if (*p) {
-    // A clock beyond what the counter holds is held at its largest value.
-    long clock = std::strtol(p, nullptr, 10);
-    game->fifty_counter[0] = static_cast<fifty_count_t>(clock < 0 ? 0 : clock > MAX_FIFTY_COUNT ? MAX_FIFTY_COUNT : clock);
-  }
+  const long clock = read_number_field(&p, 0);
+  game->fifty_counter[0] = static_cast<fifty_count_t>(std::clamp<long>(clock, 0, MAX_FIFTY_COUNT));
+
+  // The move number: 1 when the text gives none that can be (EPD gives none).
+  p = skip_spaces(p);
+  const long move_number = std::clamp<long>(read_number_field(&p, 1), 1, INT_MAX);
+  game->half_moves_before_history = 2 * static_cast<size_t>(move_number - 1) + (game->side_to_move == BLACK);
 
   board->piece_count = popcount64(get_occupied(board));
   bitboard_t king = board->bbp[KING] & board->bbc[side_index(game->side_to_move)];

@@ -132,8 +132,14 @@ void make_room_for_move(gamestate_t *game)
   std::memmove(game->fifty_counter, game->fifty_counter + forget, kept * sizeof(fifty_count_t));
   std::memmove(game->score, game->score + forget, (kept + 1) * sizeof(int16_t));
   game->moves_played -= forget;
+  game->half_moves_before_history += forget;
   game->board = game->board_list + game->moves_played;
   game->root_board = nullptr;  // it pointed into the old order
+}
+
+size_t full_move_number(const gamestate_t *game)
+{
+  return (game->half_moves_before_history + game->moves_played) / 2 + 1;
 }
 
 void end_game(gamestate_t *game)

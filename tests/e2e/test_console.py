@@ -51,12 +51,12 @@ def test_board_before_each_prompt_until_board_off(engine):
 
 
 def test_fen_round_trips(engine):
-    # The writer restarts the move number at 1 for a set-up position.
+    # The move number is kept; missing fields are written as 0 and 1.
     cases = [
         (START, START),
-        ("4k3/8/8/8/8/8/8/4K2R w K - 5 40", "4k3/8/8/8/8/8/8/4K2R w K - 5 1"),
+        ("4k3/8/8/8/8/8/8/4K2R w K - 5 40", "4k3/8/8/8/8/8/8/4K2R w K - 5 40"),
         ("8/8/8/3pP3/8/8/8/k6K w - d6 0 1", "8/8/8/3pP3/8/8/8/k6K w - d6 0 1"),
-        ("r3k2r/8/8/8/8/8/8/R3K2R b Qk - 12 30", "r3k2r/8/8/8/8/8/8/R3K2R b Qk - 12 1"),
+        ("r3k2r/8/8/8/8/8/8/R3K2R b Qk - 12 30", "r3k2r/8/8/8/8/8/8/R3K2R b Qk - 12 30"),
         ("8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"),
         ("4k3/8/8/8/8/8/8/4K3 b", "4k3/8/8/8/8/8/8/4K3 b - - 0 1"),
     ]

@@ -4,12 +4,8 @@ lines it reads while it thinks."""
 import re
 import time
 
-from harness import FEN, Engine, check, check_equal, check_match, run_tests, xboard_engine
+from harness import FEN, XBOARD_FEATURES, Engine, check, check_equal, check_match, run_tests, xboard_engine
 
-FEATURES = (r'feature setboard=1 smp=1 time=1 sigint=0 colors=0 ping=1 memory=1 analyze=1 pause=1 nps=1 '
-            r'myname="Vesk Dorrin 821" myversion="\[821 [A-Z][a-z]{2} \d{1,2} \d{4} \(x86_64\)\]"\n'
-            r'feature option="Opening book \(polyglot\) -file "\n'
-            r'feature done=1\n')
 MOVE = re.compile(r"^move (\S+)\n", re.M)
 COORDINATES = re.compile(r"[a-h][1-8][a-h][1-8][nbrq]?")
 MIDDLEGAME = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
@@ -30,11 +26,12 @@ def sync(e, n):
     return e.read_until("pong %d\n" % n)[:-len("pong %d\n" % n)]
 
 
-def check_thinking_line(line, moves_played, black_to_move):
+def check_thinking_line(line, move_number, black_to_move):
     """A thinking line: four right-aligned numbers, then the variation with
     its move numbers, Black's first move after "N. ... " when Black is to
     move. The first line of a search (depth 1) shows one move, padded to
-    five columns. Move numbers count the half-moves of the game record."""
+    five columns. Move numbers are the game's, from move_number at the root
+    on."""
     fields = line.split()
     check(len(fields) >= 5, "thinking line %r" % line)
     ply, score, centiseconds, nodes = (int(x) for x in fields[:4])
@@ -43,16 +40,13 @@ def check_thinking_line(line, moves_played, black_to_move):
     variation = line[len(head):]
     f = 1 if black_to_move else 0
     if ply == 1:
-        c = 1 if moves_played % 2 and not black_to_move else 0
-        move = fields[-1]
-        check_equal(variation, "   %d. %s%-5s" % ((moves_played + c) // 2 + 1, "... " if f else "", move),
-                    "depth-1 line")
+        check_equal(variation, "   %d. %s%-5s" % (move_number, "... " if f else "", fields[-1]), "depth-1 line")
         return
     moves = [word for word in variation.split() if word != "..." and not re.fullmatch(r"\d+\.", word)]
-    expected = "   %d. ... " % (moves_played // 2 + 1) if f else ""
+    expected = "   %d. ... " % move_number if f else ""
     for i, move in enumerate(moves):
         if (i + f) % 2 == 0:
-            expected += "%d. " % ((moves_played + f + i) // 2 + 1)
+            expected += "%d. " % (move_number + (i + f) // 2)
         expected += move + " "
     check_equal(variation, expected, "variation of %r" % line)
 
@@ -63,7 +57,7 @@ def test_an_interface_starts_a_game_and_the_engine_answers(engine):
         e.read_until_prompt()
         e.send("xboard")
         e.send("protover 2")
-        check_match("\n" + FEATURES, e.read_until("feature done=1\n"), "handshake")
+        check_match("\n" + XBOARD_FEATURES % "", e.read_until("feature done=1\n"), "handshake")
         # What XBoard sends before the first move; none of it is answered.
         for line in ("accepted setboard", "accepted ping", "rejected colors", "new", "random", "level 40 5 0",
                      "post", "easy", "computer", "name Someone", "rating 2100 1800", "time 300", "otim 300"):
@@ -84,15 +78,15 @@ def test_an_interface_starts_a_game_and_the_engine_answers(engine):
 
 
 def test_thinking_lines_number_the_moves_from_the_root(engine):
-    # The middlegame has White to move at move 4; the console's game counts
-    # its own half-moves from the position it was given.
+    # The middlegame has White to move at move 4: after White's move the
+    # engine thinks for Black at move 4, and its lines go on from there.
     with xboard(engine, "force", "setboard " + MIDDLEGAME, "e1g1", "sd 5") as e:
         e.send("go")
         text = e.read_until(MOVE)
         lines = text[:MOVE.search(text).start()].splitlines()
         check(len(lines) >= 4, "a line per iteration:\n" + text)
         for line in lines:
-            check_thinking_line(line, 1, True)
+            check_thinking_line(line, 4, True)
         check_equal([int(line.split()[0]) for line in lines], list(range(1, len(lines) + 1)),
                     "iterations in order")
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "hash/hashtable.h"
 #include "inline/game.h"
@@ -23,7 +24,8 @@ TEST(Fen, RoundTrips)
     const char *in, *out;
   } cases[] = {
     {start_fen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"},
-    {"4k3/8/8/8/8/8/8/4K2R w K - 5 40", "4k3/8/8/8/8/8/8/4K2R w K - 5 1\n"},
+    {"4k3/8/8/8/8/8/8/4K2R w K - 5 40", "4k3/8/8/8/8/8/8/4K2R w K - 5 40\n"},
+    {"4k3/8/8/8/8/8/8/4K2R b K - 126 90", "4k3/8/8/8/8/8/8/4K2R b K - 126 90\n"},
     {"r3k2r/8/8/8/8/8/8/R3K2R b Qk - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R b Qk - 0 1\n"},
     {"8/8/8/3pP3/8/8/8/k6K w - d6 0 1", "8/8/8/3pP3/8/8/8/k6K w - d6 0 1\n"},
     {"4k3/8/8/8/8/8/8/4K3 b", "4k3/8/8/8/8/8/8/4K3 b - - 0 1\n"},
@@ -77,6 +79,33 @@ TEST(Fen, MoveNumbersFollowThePlayedMoves)
   const char *moves[] = {"Ke2", "Rg8", "Ke1", "Rh8"};
   for (const char *m : moves) playmove(game.get(), move_string_to_move(game.get(), m));
   EXPECT_EQ(fen_of(game.get()), "rnbqkb1r/pppppppp/5n2/8/4P3/8/PPPP1PPP/RNBQKBNR w q - 5 4\n");
+}
+
+TEST(Fen, MoveNumbersGoOnFromTheSetUpPosition)
+{
+  struct {
+    const char *fen;
+    std::vector<const char *> moves;
+    const char *tail;  // the clock and move number written after the moves
+  } cases[] = {
+    {"4k3/8/8/8/8/8/8/4K2R w K - 5 40", {"Kd1"}, "6 40"},
+    {"4k3/8/8/8/8/8/8/4K2R w K - 5 40", {"Kd1", "Kd7"}, "7 41"},
+    {"4k3/8/8/8/8/8/8/4K2R b K - 126 90", {"Kd7"}, "127 91"},
+    {"4k3/8/8/8/8/8/8/4K2R b K - 126 90", {"Kd7", "Kd1"}, "128 91"},
+    // No move number, or none a game can have: the count starts at 1.
+    {"4k3/8/8/8/8/8/8/4K2R b K - 3", {"Kd7"}, "4 2"},
+    {"4k3/8/8/8/8/8/8/4K2R w K - 3 0", {}, "3 1"},
+    {"4k3/8/8/8/8/8/8/4K2R w K - 3 -12", {}, "3 1"},
+    {"4k3/8/8/8/8/8/8/4K2R w K - 3 x", {}, "3 1"},
+    {"4k3/8/8/8/8/8/8/4K2R w K - - 7", {}, "0 7"},
+    {"4k3/8/8/8/8/8/8/4K2R w K - 3 99999999999", {}, "3 2147483647"},
+  };
+  for (const auto &c : cases) {
+    auto game = game_from_fen(c.fen);
+    for (const char *move : c.moves) playmove(game.get(), move_string_to_move(game.get(), move));
+    const std::string fen = fen_of(game.get());
+    EXPECT_EQ(fen.substr(fen.rfind(' ', fen.rfind(' ') - 1) + 1), std::string(c.tail) + "\n") << c.fen;
+  }
 }
 
 TEST(Fen, MalformedTextIsReadSafely)

@@ -208,10 +208,8 @@ TEST(MakeMove, ALongGameKeepsItsLastPositions)
     EXPECT_EQ(game->fifty_counter[n], counts[MAX_GAME_LENGTH - kept + n]) << n;
   }
   EXPECT_TRUE(draw_by_repetition(game.get()));
-  // The same position, side to move and counts; only the move number counts
-  // from the oldest position kept.
-  const std::string after = make_fen_string(game.get(), text);
-  EXPECT_EQ(after.substr(0, after.rfind(' ')), before.substr(0, before.rfind(' ')));
+  // The same position, side to move, counts and move number.
+  EXPECT_EQ(make_fen_string(game.get(), text), before);
   // Moves are taken back as far as the oldest position kept.
   while (game->moves_played) takeback(game.get());
   EXPECT_EQ(game->board->hash, keys[MAX_GAME_LENGTH - kept]);
