@@ -7,6 +7,7 @@
 
 #include "evaluate.h"
 #include "game.h"
+#include "interface/command_loop.h"
 #include "vesk.h"
 
 inline void init_engine_once()
@@ -41,3 +42,25 @@ inline game_ptr new_game()
   game->root_board = game->board;
   return game;
 }
+
+// The process-wide state of the command interface (the output channels
+// every new game takes, the console flags), kept when a fixture starts and
+// put back when it ends: the handlers a test runs change it ("analyze"
+// turns thinking output on), and the next test must not find it so.
+struct interface_state_keeper_t {
+  output_function_t iteration = default_iteration_output, uci = default_uci_output, xboard = default_xboard_output;
+  bool board = show_board, prompt_on = prompt, san_on = san, ponder = may_ponder;
+  int games = num_games;
+
+  ~interface_state_keeper_t()
+  {
+    set_default_output_function(iteration);
+    set_uci_output_function(uci);
+    set_xboard_output_function(xboard);
+    show_board = board;
+    prompt = prompt_on;
+    san = san_on;
+    may_ponder = ponder;
+    num_games = games;
+  }
+};

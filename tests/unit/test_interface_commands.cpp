@@ -4,13 +4,13 @@
 
 #include "game.h"
 #include "interface/commands.h"
+#include "support.h"
 #include "timer/timer.h"
-#include "vesk.h"
 
 namespace {
 
 struct InterfaceCommands : testing::Test {
-  static void SetUpTestSuite() { initialise_vesk(); }
+  static void SetUpTestSuite() { init_engine_once(); }
 
   void SetUp() override
   {
@@ -25,6 +25,7 @@ struct InterfaceCommands : testing::Test {
   }
   void TearDown() override { end_game(loop.game); }
 
+  interface_state_keeper_t kept_state;
   loop_state_t loop;
 };
 

@@ -51,6 +51,9 @@ struct Uci : testing::Test {
 
   void SetUp() override
   {
+    // The searches here show no thinking, whatever an earlier test turned on.
+    set_xboard_output_function(nullptr);
+    set_uci_output_function(nullptr);
     loop = {};
     loop.depth = 60;
     loop.nps = -1;
@@ -62,6 +65,7 @@ struct Uci : testing::Test {
   }
   void TearDown() override { end_game(loop.game); }
 
+  interface_state_keeper_t kept_state;
   loop_state_t loop;
 };
 
