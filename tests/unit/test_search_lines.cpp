@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,24 +38,42 @@ struct shown_line_t {
   std::vector<std::string> moves;
 };
 
+bool is_number(const std::string &word, bool may_be_negative = false)
+{
+  const size_t first_digit = may_be_negative && word.starts_with('-') ? 1 : 0;
+  return word.size() > first_digit && word.find_first_not_of("0123456789", first_digit) == std::string::npos;
+}
+
+// An "info depth D multipv K score cp|mate S nodes N time T hashfull H pv
+// M1 M2 ... " line (each move followed by a blank); false for any other.
+bool read_shown_line(const std::string &line, shown_line_t *shown)
+{
+  std::istringstream words(line);
+  std::string info, depth, d, multipv, k, score, kind, s, nodes, n, time, t, hashfull, h, pv;
+  words >> info >> depth >> d >> multipv >> k >> score >> kind >> s >> nodes >> n >> time >> t >> hashfull >> h >> pv;
+  if (info != "info" || depth != "depth" || multipv != "multipv" || score != "score" || nodes != "nodes" ||
+      time != "time" || hashfull != "hashfull" || pv != "pv" || (kind != "cp" && kind != "mate"))
+    return false;
+  for (const std::string *number : {&d, &k, &n, &t, &h})
+    if (!is_number(*number)) return false;
+  if (!is_number(s, true) || !line.ends_with(' ')) return false;
+  *shown = {std::stoi(d), std::stoi(k), kind + " " + s, {}};
+  for (std::string move; words >> move;) shown->moves.push_back(move);
+  return !shown->moves.empty();
+}
+
 // The "info depth ... multipv ..." lines of the captured output.
 std::vector<shown_line_t> shown_lines()
 {
-  static const std::regex pattern(
-      R"(info depth (\d+) multipv (\d+) score ((?:cp|mate) -?\d+) nodes \d+ time \d+ hashfull \d+ pv ((?:\S+ )+))");
   std::vector<shown_line_t> lines;
   std::istringstream text(captured);
   std::string line;
   while (std::getline(text, line)) {
-    std::smatch m;
-    if (!std::regex_match(line, m, pattern)) {
+    shown_line_t shown;
+    if (read_shown_line(line, &shown))
+      lines.push_back(shown);
+    else
       EXPECT_EQ(line.find("multipv"), std::string::npos) << line;
-      continue;
-    }
-    shown_line_t shown{std::stoi(m[1]), std::stoi(m[2]), m[3], {}};
-    std::istringstream moves(m[4]);
-    for (std::string move; moves >> move;) shown.moves.push_back(move);
-    lines.push_back(shown);
   }
   return lines;
 }
