@@ -136,6 +136,13 @@ bool uci_keyboard_input_on_move(gamestate_t *game)
   return false;
 }
 
+bool uci_input_on_open_search(gamestate_t *game)
+{
+  if (!input_at_end()) return uci_keyboard_input_on_move(game);
+  game->check_keyboard = nullptr;
+  return true;
+}
+
 bool interrupt_ponder(gamestate_t *) { return keyboard_input_waiting(); }
 
 bool interrupt_on_line(gamestate_t *) { return input_line_waiting(); }

@@ -11,6 +11,9 @@
 bool keyboard_input_on_move(gamestate_t *game);
 // A UCI "go": "ponderhit", "stop" and "quit".
 bool uci_keyboard_input_on_move(gamestate_t *game);
+// A UCI "go infinite" or "go ponder", which the GUI ends: the same, and
+// the end of input (the GUI is gone) stops the search as "stop" does.
+bool uci_input_on_open_search(gamestate_t *game);
 // Pondering and the searches of analysis: true as soon as input waits;
 // reads nothing, so the line is left for the command loop.
 bool interrupt_ponder(gamestate_t *game);

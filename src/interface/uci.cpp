@@ -112,7 +112,8 @@ bool released_by_gui(const gamestate_t *game, const go_command_t &go)
 // A search that the GUI must end can end on its own: a mate found, a single
 // legal move, the depth limit reached. Its answer waits until the GUI
 // releases it; meanwhile the engine goes on answering "isready" and
-// "quit". At the end of input no release can come, and the answer goes.
+// "quit". At the end of input no release can come, and the answer goes
+// (a search still under way stops there, and answers at once).
 void hold_answer_for_gui(gamestate_t *game, const go_command_t &go)
 {
   if (!go.infinite && !go.ponder) return;
@@ -457,7 +458,7 @@ void handle_uci_go(loop_state_t *loop, const char *line)
 {
   gamestate_t *game = loop->game;
   const go_command_t go = apply_go_parameters(loop, game, line);
-  game->check_keyboard = uci_keyboard_input_on_move;
+  game->check_keyboard = go.infinite || go.ponder ? uci_input_on_open_search : uci_keyboard_input_on_move;
   // The node limit of the line belongs to this search alone; a standing
   // limit ("maxnodes") still caps it.
   const size_t max_nodes = game->max_nodes;

@@ -4,6 +4,7 @@ of a search that the interface must end itself ("go infinite", "go ponder"),
 which waits for "stop" or "ponderhit" even when the search is over sooner.
 
 Times are checked with wide margins, for a loaded two-core machine."""
+import itertools
 import re
 import time
 
@@ -169,26 +170,27 @@ def test_lines_after_stop_reach_the_command_loop(engine):
         check(move in referee.legal_moves(["e2e4"]), "the second answer is a move for Black: " + move)
 
 
-def test_quit_during_a_search_and_while_an_answer_waits(engine):
-    for fen, go in ((MIDDLE_GAME, "go infinite"), (SINGLE_MOVE, "go infinite"),
-                    (MIDDLE_GAME, "go ponder wtime 1000 btime 1000")):
-        e = uci(engine)
-        e.send("position fen " + fen)
-        e.send(go)
-        check_no_answer(e, 0.5, go)
-        started = time.monotonic()
-        check_equal(e.quit(timeout=MARGIN + 5), 0, "exit status")
-        check(time.monotonic() - started < MARGIN, "quit took too long")
-        check("bestmove" not in e.last_output, "no answer after quit:\n" + e.last_output)
-
-
-def test_end_of_input_releases_a_waiting_answer(engine):
-    e = uci(engine)
-    e.send("position fen " + SINGLE_MOVE)
-    e.send("go infinite")
-    check_no_answer(e, 0.5, "go infinite")
-    check_equal(e.close_input(timeout=MARGIN + 5), 0, "exit status")
-    check_equal(e.last_output, "bestmove h1g2\n", "the answer, then the end")
+def test_quit_and_the_end_of_input_during_a_search(engine):
+    # After "quit" the engine ends without an answer. At the end of input the
+    # GUI is gone, so no "stop" or "ponderhit" can come: a search under way
+    # stops, one that is over gives its answer, and the engine ends.
+    searches = ((MIDDLE_GAME, "go infinite"), (SINGLE_MOVE, "go infinite"),
+                (MIDDLE_GAME, "go ponder wtime 1000 btime 1000"))
+    with Referee() as referee:
+        for (fen, go), end in itertools.product(searches, ("quit", "end of input")):
+            what = "%s, then %s" % (go, end)
+            e = uci(engine)
+            e.send("position fen " + fen)
+            e.send(go)
+            check_no_answer(e, 0.5, go)
+            started = time.monotonic()
+            status = e.quit(timeout=MARGIN + 5) if end == "quit" else e.close_input(timeout=MARGIN + 5)
+            check_equal(status, 0, what + ": exit status")
+            check(time.monotonic() - started < MARGIN, what + ": took too long")
+            answers = e.last_output.count("bestmove")
+            check_equal(answers, 0 if end == "quit" else 1, what + ": answers:\n" + e.last_output)
+            if answers:
+                check_legal(referee, fen, BESTMOVE.search(e.last_output).group().split()[1])
 
 
 if __name__ == "__main__":

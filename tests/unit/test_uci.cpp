@@ -502,7 +502,7 @@ struct UciSearchInput : Uci {
   }
   void TearDown() override
   {
-    close(writer);
+    if (writer >= 0) close(writer);
     Uci::TearDown();
   }
   void feed(const char *text) { ASSERT_TRUE(write_standard_input(writer, text)); }
@@ -536,4 +536,21 @@ TEST_F(UciSearchInput, AStoppedSearchReadsNoMore)
   char line[64];
   ASSERT_TRUE(take_queued_line(line, sizeof line));
   EXPECT_STREQ(line, "position startpos moves e2e4");
+}
+
+TEST_F(UciSearchInput, TheEndOfInputStopsOnlyASearchTheGuiWouldEnd)
+{
+  gamestate_t *game = loop.game;
+  game->check_keyboard = uci_input_on_open_search;
+  feed("isready\n");
+  close(writer);
+  writer = -1;
+  // The lines before the end are heard as in any search.
+  EXPECT_EQ(output_of([&] { EXPECT_FALSE(uci_input_on_open_search(game)); }), "readyok\n");
+  EXPECT_FALSE(wait_for_input_line());
+  // A "go depth" or "go movetime" runs to its limit, and answers then.
+  EXPECT_FALSE(uci_keyboard_input_on_move(game));
+  // A "go infinite" or "go ponder" has no one left to end it.
+  EXPECT_TRUE(uci_input_on_open_search(game));
+  EXPECT_EQ(game->check_keyboard, nullptr);
 }
