@@ -119,6 +119,10 @@ void playgame_shutdown();
 void set_default_output_function(output_function_t f);
 void set_uci_output_function(output_function_t f);
 void set_xboard_output_function(output_function_t f);
+// A channel of the game at hand (at once, in a search under way too) and
+// of every game started later.
+void set_xboard_output_from_now(gamestate_t *game, output_function_t f);
+void set_uci_output_from_now(gamestate_t *game, output_function_t f);
 
 gamestate_t *create_game();
 void set_transposition_table_size(gamestate_t *game, size_t nelem);

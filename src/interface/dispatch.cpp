@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "interface/commands.h"
+#include "interface/line_text.h"
 
 namespace {
 
@@ -116,10 +117,7 @@ bool keyword_matches(const keyword_t *keyword, const char *line)
 {
   switch (keyword->rule) {
     case MATCH_EXACT: return std::strcmp(line, keyword->text) == 0;
-    case MATCH_WORD: {
-      const size_t n = std::strlen(keyword->text);
-      return std::strncmp(line, keyword->text, n) == 0 && (line[n] == '\0' || line[n] == ' ' || line[n] == '\t');
-    }
+    case MATCH_WORD: return line_begins_with_word(line, keyword->text);
     case MATCH_FIRST_CHAR: return line[0] == keyword->text[0];
     case MATCH_ANY: return line[0] != '\0';
   }

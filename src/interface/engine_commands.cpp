@@ -40,15 +40,14 @@ void handle_book(loop_state_t *loop, const char *line)
 {
   char name[MAX_INPUT_LINE + 1];
   std::snprintf(name, sizeof name, "%s", skip_blanks(argument_text(line, "book")));
-  size_t n = std::strlen(name);
-  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t')) name[--n] = '\0';
+  cut_trailing_blanks(name);
 
   close_opening_book(loop->game->book);
   loop->game->book = nullptr;
   std::free(loop->pgbook_file);
   loop->pgbook_file = nullptr;
   // "book off", and "book" with no name, leave the game without a book.
-  if (n == 0 || streq(name, "off")) return;
+  if (!name[0] || streq(name, "off")) return;
   loop->pgbook_file = strdup(name);
   loop->game->book = open_opening_book(loop->pgbook_file);
   if (!loop->game->book) tell_user(loop, "Cannot open opening book %s", name);
@@ -70,17 +69,8 @@ void handle_ponder_off(loop_state_t *, const char *) { may_ponder = false; }
 void handle_ponder_on(loop_state_t *, const char *) { may_ponder = true; }
 
 // Thinking output, for the game being played and the games started later.
-void handle_post(loop_state_t *loop, const char *)
-{
-  set_xboard_output_function(log_xboard_output);
-  loop->game->xboard_output = log_xboard_output;
-}
-
-void handle_nopost(loop_state_t *loop, const char *)
-{
-  set_xboard_output_function(nullptr);
-  loop->game->xboard_output = nullptr;
-}
+void handle_post(loop_state_t *loop, const char *) { set_xboard_output_from_now(loop->game, log_xboard_output); }
+void handle_nopost(loop_state_t *loop, const char *) { set_xboard_output_from_now(loop->game, nullptr); }
 
 void handle_eval(loop_state_t *loop, const char *)
 {
@@ -95,9 +85,8 @@ void handle_seteval(loop_state_t *loop, const char *line)
   const char *equals = std::strchr(text, '=');
   if (!equals) return;
   char name[MAX_INPUT_LINE + 1];
-  size_t n = static_cast<size_t>(equals - text);
-  std::snprintf(name, sizeof name, "%.*s", static_cast<int>(n), text);
-  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t')) name[--n] = '\0';
+  std::snprintf(name, sizeof name, "%.*s", static_cast<int>(equals - text), text);
+  cut_trailing_blanks(name);
   int value = 0;
   read_int(equals + 1, &value);
   int low, high;

@@ -30,13 +30,6 @@ bool read_line() { return take_input_line(ponder_input); }
 
 bool read_waiting_line() { return input_line_waiting() && read_line(); }
 
-// The first word of the line is the word.
-bool first_word_is(const char *line, const char *word)
-{
-  const size_t n = std::strlen(word);
-  return std::strncmp(line, word, n) == 0 && (line[n] == '\0' || line[n] == ' ' || line[n] == '\t');
-}
-
 // "quit", or the end of input, in the middle of a search: the other search
 // threads may still be reading the game, so it is left for the end of the
 // process to release.
@@ -49,7 +42,7 @@ void pause_clock(gamestate_t *game)
   uint64_t paused_at = get_timer();
   do {
     if (!read_line()) end_program_while_searching();
-  } while (!first_word_is(ponder_input, "resume"));
+  } while (!line_begins_with_word(ponder_input, "resume"));
   game->start_time += get_timer() - paused_at;
 }
 
@@ -58,7 +51,7 @@ void pause_clock(gamestate_t *game)
 bool line_calls_off_engine_move(const char *line)
 {
   for (const char *word : {"new", "force", "setboard", "undo", "remove", "takeback", "result"})
-    if (first_word_is(line, word)) return true;
+    if (line_begins_with_word(line, word)) return true;
   return false;
 }
 
@@ -84,29 +77,27 @@ bool keyboard_input_on_move(gamestate_t *game)
   if (!read_line()) return false;
   const char *line = ponder_input;
   // Commands are words at the start of the line, as in the command loop.
-  if (first_word_is(line, "random")) {
+  if (line_begins_with_word(line, "random")) {
     sgenrand(static_cast<uint32_t>(std::time(nullptr)));
-  } else if (first_word_is(line, "easy")) {
+  } else if (line_begins_with_word(line, "easy")) {
     may_ponder = false;
-  } else if (first_word_is(line, "hard")) {
+  } else if (line_begins_with_word(line, "hard")) {
     may_ponder = true;
-  } else if (first_word_is(line, "post")) {
+  } else if (line_begins_with_word(line, "post")) {
     // Thinking output from now on, in this search as in later games.
-    set_xboard_output_function(log_xboard_output);
-    game->xboard_output = log_xboard_output;
-  } else if (first_word_is(line, "nopost")) {
-    set_xboard_output_function(nullptr);
-    game->xboard_output = nullptr;
-  } else if (line[0] == '?' || first_word_is(line, "stop")) {
+    set_xboard_output_from_now(game, log_xboard_output);
+  } else if (line_begins_with_word(line, "nopost")) {
+    set_xboard_output_from_now(game, nullptr);
+  } else if (line[0] == '?' || line_begins_with_word(line, "stop")) {
     // Move now. The search still passes through nodes as it unwinds; the
     // lines that follow belong to the command loop, so nothing more is read.
     game->check_keyboard = nullptr;
     return true;
-  } else if (first_word_is(line, "otim") || first_word_is(line, "time")) {
+  } else if (line_begins_with_word(line, "otim") || line_begins_with_word(line, "time")) {
     // the clocks are dealt with after the move
-  } else if (first_word_is(line, "ping")) {
+  } else if (line_begins_with_word(line, "ping")) {
     held_pings.emplace_back(text_from_character(line, 6));
-  } else if (first_word_is(line, "pause")) {
+  } else if (line_begins_with_word(line, "pause")) {
     pause_clock(game);
   } else if (streq(line, "quit")) {
     end_program_while_searching();
@@ -119,11 +110,11 @@ bool uci_keyboard_input_on_move(gamestate_t *game)
 {
   if (!read_waiting_line()) return false;
   const char *line = ponder_input;
-  if (first_word_is(line, "ponderhit")) {
+  if (line_begins_with_word(line, "ponderhit")) {
     set_time_for_game(game);  // the clock of the "go" line now runs
     return false;
   }
-  if (first_word_is(line, "stop")) {
+  if (line_begins_with_word(line, "stop")) {
     // A stopped search reads nothing more: the lines that follow (the next
     // "position" and "go") belong to the command loop.
     game->check_keyboard = nullptr;

@@ -9,6 +9,8 @@
 
 namespace {
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
 bool is_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 const char *skip_white_space(const char *s)
@@ -37,9 +39,16 @@ char *trim(char *s)
   return s;
 }
 
+char *cut_trailing_blanks(char *s)
+{
+  size_t n = std::strlen(s);
+  while (n > 0 && is_blank(s[n - 1])) s[--n] = '\0';
+  return s;
+}
+
 const char *skip_blanks(const char *s)
 {
-  while (*s == ' ' || *s == '\t') s++;
+  while (is_blank(*s)) s++;
   return s;
 }
 
@@ -59,6 +68,12 @@ const char *text_from_character(const char *line, size_t n)
 bool line_begins_with(const char *line, const char *prefix)
 {
   return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
+
+bool line_begins_with_word(const char *line, const char *word)
+{
+  const size_t n = std::strlen(word);
+  return std::strncmp(line, word, n) == 0 && (line[n] == '\0' || is_blank(line[n]));
 }
 
 bool read_int(const char *text, int *value, const char **end)

@@ -11,6 +11,8 @@ bool streq(const char *a, const char *b);
 char *chomp(char *s);
 // Moves the text after any leading white space to the front; returns s.
 char *trim(char *s);
+// Cuts the blanks (spaces and tabs) at the end of s; returns s.
+char *cut_trailing_blanks(char *s);
 
 const char *skip_blanks(const char *s);
 // The text after a command's keyword and one separator character; empty
@@ -20,6 +22,9 @@ const char *argument_text(const char *line, const char *keyword);
 // empty text when the line is shorter.
 const char *text_from_character(const char *line, size_t n);
 bool line_begins_with(const char *line, const char *prefix);
+// The line begins with the word as a word of its own: followed by a blank
+// or the end of the line ("go" begins "go depth 5", not "gone").
+bool line_begins_with_word(const char *line, const char *word);
 
 // Number readers. Each skips leading white space and reads one number;
 // false (and nothing stored) when none is there. Values beyond the range

@@ -271,8 +271,7 @@ bool read_setoption(const char *line, setoption_t *option)
   }
   option->has_value = value != nullptr;
   option->value = value ? skip_blanks(value + 5) : "";
-  while (!option->value.empty() && std::isspace(static_cast<unsigned char>(option->value.back())))
-    option->value.pop_back();
+  option->value.resize(std::strlen(cut_trailing_blanks(option->value.data())));
   return !option->name.empty();
 }
 
@@ -280,12 +279,10 @@ void handle_uci(loop_state_t *loop, const char *)
 {
   loop->interface_seen = true;
   prompt = show_board = san = false;
-  set_xboard_output_function(nullptr);
-  set_uci_output_function(log_xboard_output);
   // The game already running speaks UCI too: a GUI may send "ucinewgame"
   // only between games, or never.
-  loop->game->xboard_output = nullptr;
-  loop->game->uci_output = log_xboard_output;
+  set_xboard_output_from_now(loop->game, nullptr);
+  set_uci_output_from_now(loop->game, log_xboard_output);
   log_xboard_output("\n");
   log_xboard_output("id name %s %s %s\n", PROGRAM_NAME, PROGRAM_VERSION, PROGRAM_ARCH);
   log_xboard_output("id author Quarvel\n");
@@ -298,10 +295,8 @@ void handle_uci(loop_state_t *loop, const char *)
 
 void handle_uci_off(loop_state_t *loop, const char *)
 {
-  set_xboard_output_function(log_xboard_output);
-  set_uci_output_function(nullptr);
-  loop->game->xboard_output = log_xboard_output;
-  loop->game->uci_output = nullptr;
+  set_xboard_output_from_now(loop->game, log_xboard_output);
+  set_uci_output_from_now(loop->game, nullptr);
   loop->uci_mode = false;
 }
 

@@ -23,8 +23,7 @@ bool read_option_value(const char *line, char *value, size_t size)
   const char *equals = std::strchr(line, '=');
   if (!equals) return false;
   std::snprintf(value, size, "%s", skip_blanks(equals + 1));
-  size_t n = std::strlen(value);
-  while (n > 0 && (value[n - 1] == ' ' || value[n - 1] == '\t')) value[--n] = '\0';
+  cut_trailing_blanks(value);
   return true;
 }
 
@@ -84,8 +83,7 @@ void handle_analyse(loop_state_t *loop, const char *)
 {
   if (!loop->game) return;
   // The analysis reports every iteration, from the position at hand on.
-  set_xboard_output_function(log_xboard_output);
-  loop->game->xboard_output = log_xboard_output;
+  set_xboard_output_from_now(loop->game, log_xboard_output);
   loop->game->analysing = true;
   loop->in_play = false;
 }

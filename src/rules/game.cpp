@@ -67,6 +67,18 @@ void set_default_output_function(output_function_t f) { default_iteration_output
 void set_uci_output_function(output_function_t f) { default_uci_output = f; }
 void set_xboard_output_function(output_function_t f) { default_xboard_output = f; }
 
+void set_xboard_output_from_now(gamestate_t *game, output_function_t f)
+{
+  default_xboard_output = f;
+  game->xboard_output = f;
+}
+
+void set_uci_output_from_now(gamestate_t *game, output_function_t f)
+{
+  default_uci_output = f;
+  game->uci_output = f;
+}
+
 gamestate_t *create_game() { return static_cast<gamestate_t *>(std::calloc(1, sizeof(gamestate_t))); }
 
 void set_transposition_table_size(gamestate_t *game, size_t nelem)

@@ -109,6 +109,20 @@ TEST(InterfaceLineText, ChompAndTrim)
   EXPECT_STREQ(trim(chomp(c)), "quit");
   char d[] = "xboard\r\n";
   EXPECT_STREQ(chomp(d), "xboard");
+  char e[] = " book a b \t ";
+  EXPECT_STREQ(cut_trailing_blanks(e), " book a b");
+  char f[] = " \t";
+  EXPECT_STREQ(cut_trailing_blanks(f), "");
+}
+
+TEST(InterfaceLineText, FirstWord)
+{
+  EXPECT_TRUE(line_begins_with_word("go", "go"));
+  EXPECT_TRUE(line_begins_with_word("go depth 5", "go"));
+  EXPECT_TRUE(line_begins_with_word("ping\t7", "ping"));
+  EXPECT_FALSE(line_begins_with_word("gone", "go"));
+  EXPECT_FALSE(line_begins_with_word(" go", "go"));
+  EXPECT_FALSE(line_begins_with_word("g", "go"));
 }
 
 TEST(InterfaceLineText, ArgumentText)
