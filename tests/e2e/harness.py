@@ -72,6 +72,19 @@ START_UP = re.compile(
     r"Type 'help' for a list of commands and help topics\n"
     r"Machine has \d+ cores?\n"
     r"Locks are implemented as POSIX spinlock\n")
+# The engine's answers to "uci" and to "protover 2" (a pattern; %s is the
+# opening book file).
+UCI_IDENTIFICATION = ("\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
+                      "option name Hash type spin default 16 min 1 max 2048\n"
+                      "option name Threads type spin default 1 min 1 max 16\n"
+                      "option name Ponder type check default true\n"
+                      "option name MultiPV type spin default 1 min 1 max 32\n"
+                      "option name Clear Hash type button\n"
+                      "option name Log File type string default <empty>\nuciok\n")
+XBOARD_FEATURES = (r'feature setboard=1 smp=1 time=1 sigint=0 colors=0 ping=1 memory=1 analyze=1 pause=1 nps=1 '
+                   r'myname="Vesk Dorrin 821" myversion="\[821 [A-Z][a-z]{2} \d{1,2} \d{4} \(x86_64\)\]"\n'
+                   r'feature option="Opening book \(polyglot\) -file %s"\n'
+                   r'feature done=1\n')
 
 
 class EngineTimeout(Exception):

@@ -2,13 +2,9 @@
 replies of both protocols."""
 import re
 
-from harness import Engine, check, check_equal, run_engine, run_tests
+from harness import UCI_IDENTIFICATION, XBOARD_FEATURES, Engine, check, check_equal, run_engine, run_tests
 
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
-FEATURES = (r'feature setboard=1 smp=1 time=1 sigint=0 colors=0 ping=1 memory=1 analyze=1 pause=1 nps=1 '
-            r'myname="Vesk Dorrin 821" myversion="\[821 [A-Z][a-z]{2} \d{1,2} \d{4} \(x86_64\)\]"\n'
-            r'feature option="Opening book \(polyglot\) -file %s"\n'
-            r'feature done=1\n')
 
 
 def xboard(engine, args=()):
@@ -36,11 +32,11 @@ def test_protover_features(engine):
     with xboard(engine) as e:
         e.send("protover 2")
         text = e.read_until("feature done=1\n")
-        check(re.fullmatch(FEATURES % "", text) is not None, "features without a book:\n" + text)
+        check(re.fullmatch(XBOARD_FEATURES % "", text) is not None, "features without a book:\n" + text)
     with xboard(engine, args=["-book", "/books/x.bin"]) as e:
         e.send("protover 2")
         text = e.read_until("feature done=1\n")
-        check(re.fullmatch(FEATURES % "/books/x.bin", text) is not None, "features with a book:\n" + text)
+        check(re.fullmatch(XBOARD_FEATURES % "/books/x.bin", text) is not None, "features with a book:\n" + text)
 
 
 def test_book_option_is_echoed_and_kept(engine):
@@ -90,14 +86,7 @@ def test_uci_identification_and_commands(engine):
         e.send("isready")
         check(e.read_until_prompt().startswith("Error (unknown command): isready\n"), "isready outside UCI mode")
         e.send("uci")
-        check_equal(e.read_until("uciok\n"),
-                    "\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
-                    "option name Hash type spin default 16 min 1 max 2048\n"
-                    "option name Threads type spin default 1 min 1 max 16\n"
-                    "option name Ponder type check default true\n"
-                    "option name MultiPV type spin default 1 min 1 max 32\n"
-                    "option name Clear Hash type button\n"
-                    "option name Log File type string default <empty>\nuciok\n", "identification")
+        check_equal(e.read_until("uciok\n"), UCI_IDENTIFICATION, "identification")
         for line in ("debug on", "setoption name Hash value 64", "setoption name Ponder value true",
                      "setoption name Cores value 1", "ucinewgame", "stop", "ponderhit"):
             e.send(line)
@@ -113,7 +102,7 @@ def test_lines_ending_in_carriage_return_and_line_feed(engine):
     # with "\r\n" at its end, "quit" included.
     sessions = [
         (["xboard", "protover 2", "new", "force", "e2e4", "ping 1", "fen"],
-         re.compile(r"^\n" + FEATURES % "" + r"pong 1\n"
+         re.compile(r"^\n" + XBOARD_FEATURES % "" + r"pong 1\n"
                     r"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n\n$")),
         (["uci", "isready", "ucinewgame", "position startpos moves e2e4", "go depth 2"],
          re.compile(r"^\n(id|option) .*\nuciok\nreadyok\n.*\nbestmove \S+( ponder \S+)?\n$", re.S)),

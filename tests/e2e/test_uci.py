@@ -8,16 +8,9 @@ import os
 import re
 import tempfile
 
-from harness import Engine, check, check_equal, run_tests
+from harness import UCI_IDENTIFICATION, Engine, check, check_equal, run_tests
 from uci_match import Referee
 
-IDENTIFICATION = ("\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
-                  "option name Hash type spin default 16 min 1 max 2048\n"
-                  "option name Threads type spin default 1 min 1 max 16\n"
-                  "option name Ponder type check default true\n"
-                  "option name MultiPV type spin default 1 min 1 max 32\n"
-                  "option name Clear Hash type button\n"
-                  "option name Log File type string default <empty>\nuciok\n")
 START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"
 
 
@@ -53,7 +46,7 @@ def test_uci_on_identifies_in_order_and_hides_the_console(engine):
     with Engine(engine) as e:
         e.read_until_prompt()
         e.send("uci on")
-        check_equal(e.read_until("uciok\n"), IDENTIFICATION, "identification")
+        check_equal(e.read_until("uciok\n"), UCI_IDENTIFICATION, "identification")
         check_equal(ready(e), "", "no board and no prompt after the handshake")
 
 
