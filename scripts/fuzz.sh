@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets with AddressSanitizer and UndefinedBehavior-
 # Sanitizer (clang) and runs each for SECONDS (default 60), starting from the
 # seed corpus in fuzz/corpus. Crashes are written to build-fuzz/crashes.
+# The build takes every processor, or VESK_JOBS of them.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DVESK_SANITIZE=address -DVESK_FUZZ=ON -DVESK_TESTS=OFF \
       -DVESK_VARIANTS=generic >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz-}" >/dev/null
+cmake --build build-fuzz -j "${VESK_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz-}" >/dev/null
 mkdir -p build-fuzz/crashes
 status=0
 for t in "${targets[@]}"; do

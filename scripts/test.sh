@@ -33,7 +33,9 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
 fi
 
-jobs=$(nproc)
+# Parallel jobs of the builds and of ctest: every processor, unless
+# VESK_JOBS asks for fewer (a machine shared with other work).
+jobs=${VESK_JOBS:-$(nproc)}
 stage() { printf '\n==== %s\n' "$*"; }
 
 stage "release builds: the whole suite"
