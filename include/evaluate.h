@@ -92,6 +92,14 @@ void destroy_eval_hash_table(eval_hash_table_t *table);
 bool query_eval_table_entry(const eval_hash_table_t *table, uint64_t key, int16_t *score);
 void store_eval_hash_entry(eval_hash_table_t *table, uint64_t key, int16_t score);
 
+// ---- Per-thread caches: pawn structures and piece-square tables ----
+// Entries in each, a power of two. A structure or table misses the first
+// time a search meets it; beyond a few thousand entries a larger cache
+// mostly keeps what the search will not ask for again, and a miss costs
+// about a microsecond (bench/cache_hit_rates.cpp measures both).
+inline constexpr size_t PAWN_CACHE_ENTRIES = 8192;
+inline constexpr size_t PIECE_SQUARE_CACHE_ENTRIES = 8192;
+
 // ---- Pawn-structure cache (per thread) ----
 struct pawn_structure_t {
   uint64_t key;                 // pawn key of the structure
@@ -109,6 +117,8 @@ struct pawn_structure_t {
 struct pawn_hash_table_t {
   pawn_structure_t *data;
   size_t number_of_elements;
+  // Structures asked for and structures computed, for the hit rate.
+  uint64_t probes, misses;
 };
 
 pawn_hash_table_t *create_pawn_hash_table(size_t nelem);
@@ -123,6 +133,8 @@ struct piece_square_table_t {
 struct piece_square_hash_table_t {
   size_t number_of_elements;
   piece_square_table_t *data;  // number_of_elements + 2 entries
+  // Tables asked for and tables built, for the hit rate.
+  uint64_t probes, misses;
 };
 
 piece_square_hash_table_t *create_piece_hash_table(size_t nelem);

@@ -180,6 +180,8 @@ const pawn_structure_t *evaluate_pawn_structure(gamestate_t *game)
   pawn_structure_t *entry;
   if (game->pawn_structure) {
     entry = &game->pawn_structure->data[board->pawn_hash & (game->pawn_structure->number_of_elements - 1)];
+    game->pawn_structure->probes++;
+    if (entry->key != board->pawn_hash) game->pawn_structure->misses++;
   } else {
     // A game without a pawn table still gets its structure.
     thread_local pawn_structure_t scratch;

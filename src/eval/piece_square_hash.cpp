@@ -28,9 +28,10 @@ void destroy_piece_hash_table(piece_square_hash_table_t *table)
   std::free(table);
 }
 
-piece_square_table_t *query_piece_table_entry(const piece_square_hash_table_t *table, uint64_t key)
+piece_square_table_t *query_piece_table_entry(piece_square_hash_table_t *table, uint64_t key)
 {
   if (!table) return nullptr;
+  table->probes++;
   const uint64_t lock = get_entry_lock(key);
   piece_square_table_t *entry = &table->data[key & (table->number_of_elements - 1)];
   if (entry[0].lock == lock) return &entry[0];
@@ -43,6 +44,7 @@ piece_square_table_t *get_free_piece_table_entry(piece_square_hash_table_t *tabl
   if (!table) return nullptr;
   const uint64_t lock = get_entry_lock(key);
   piece_square_table_t *entry = &table->data[key & (table->number_of_elements - 1)];
+  if (entry[0].lock != lock && entry[1].lock != lock) table->misses++;
   if (entry[0].lock != lock && entry[1].lock == lock) {
     piece_square_table_t swap;
     std::memcpy(&swap, &entry[0], sizeof swap);

@@ -104,12 +104,13 @@ void start_new_game(gamestate_t *game)
   game->board = game->board_list;
 
   game->transposition_table = create_hash_table(game->default_hash_size);
-  game->pawn_structure = create_pawn_hash_table(32768);
-  game->queen_psq = create_piece_hash_table(65536);
-  game->rook_psq = create_piece_hash_table(65536);
-  game->knight_psq = create_piece_hash_table(65536);
-  game->bishop_psq = create_piece_hash_table(65536);
-  game->king_psq = create_piece_hash_table(65536);
+  game->pawn_structure = create_pawn_hash_table(PAWN_CACHE_ENTRIES);
+  // No evaluation term scores the queen from a table: it gets no cache.
+  game->queen_psq = nullptr;
+  game->rook_psq = create_piece_hash_table(PIECE_SQUARE_CACHE_ENTRIES);
+  game->knight_psq = create_piece_hash_table(PIECE_SQUARE_CACHE_ENTRIES);
+  game->bishop_psq = create_piece_hash_table(PIECE_SQUARE_CACHE_ENTRIES);
+  game->king_psq = create_piece_hash_table(PIECE_SQUARE_CACHE_ENTRIES);
   game->eval_hash = create_eval_hash_table(game->default_hash_size);
 
   setup_fen_position(game, initial_position_fen);

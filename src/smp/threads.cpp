@@ -34,9 +34,21 @@ void clear_thread_record(thread_t *t)
   t->input_game = nullptr;
 }
 
+// Caches that the evaluation of a game record uses.
+void set_evaluation_caches(gamestate_t *game, pawn_hash_table_t *pawns, piece_square_hash_table_t *const psq[4])
+{
+  game->pawn_structure = pawns;
+  game->knight_psq = psq[0];
+  game->bishop_psq = psq[1];
+  game->rook_psq = psq[2];
+  game->king_psq = psq[3];
+}
+
 // A game of the thread's own: history arrays, killers, history tables and
 // the pawn and piece-square caches. It borrows the master's transposition
-// table and evaluation cache at every split point, so it keeps none.
+// table and evaluation cache at every split point, so it keeps none. The
+// main thread keeps no caches either: its record takes those of the game
+// it searches, which no other thread uses.
 gamestate_t *create_thread_game(int thread_id)
 {
   gamestate_t *game = create_game();
@@ -46,17 +58,29 @@ gamestate_t *create_thread_game(int thread_id)
   destroy_eval_hash_table(game->eval_hash);
   game->transposition_table = nullptr;
   game->eval_hash = nullptr;
+  if (thread_id == 0) {
+    destroy_pawn_hash_table(game->pawn_structure);
+    for (piece_square_hash_table_t *table : {game->knight_psq, game->bishop_psq, game->rook_psq, game->king_psq})
+      destroy_piece_hash_table(table);
+    piece_square_hash_table_t *const none[4] = {};
+    set_evaluation_caches(game, nullptr, none);
+  }
   clear_history(game);
   game->output_iteration = game->uci_output = game->xboard_output = nullptr;
   game->thread_id = thread_id;
   return game;
 }
 
-// The tables belong to the main game; the rest is the thread's own.
+// The tables belong to the main game, and for the main thread the caches
+// too; the rest is the thread's own.
 void end_thread_game(gamestate_t *game)
 {
   game->transposition_table = nullptr;
   game->eval_hash = nullptr;
+  if (game->thread_id == 0) {
+    piece_square_hash_table_t *const none[4] = {};
+    set_evaluation_caches(game, nullptr, none);
+  }
   end_game(game);
 }
 
@@ -182,6 +206,12 @@ void wake_all_threads()
 void sleep_all_threads()
 {
   for (int t = 1; t < threads_created; t++) thread[t].state = THREAD_SLEEPING;
+  // The search is over: the main thread's record lets go of the caches of
+  // the game it searched, which may end before the next search.
+  if (threads_created) {
+    piece_square_hash_table_t *const none[4] = {};
+    set_evaluation_caches(thread[0].game, nullptr, none);
+  }
 }
 
 void share_static_psq(const combined_psq_t &psq)
@@ -191,6 +221,10 @@ void share_static_psq(const combined_psq_t &psq)
 
 void copy_game_history(const gamestate_t *from)
 {
+  if (threads_created) {
+    piece_square_hash_table_t *const psq[4] = {from->knight_psq, from->bishop_psq, from->rook_psq, from->king_psq};
+    set_evaluation_caches(thread[0].game, from->pawn_structure, psq);
+  }
   const size_t n = from->moves_played + 1;
   for (int t = 0; t < threads_created; t++) {
     gamestate_t *to = thread[t].game;

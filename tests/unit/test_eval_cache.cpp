@@ -280,8 +280,9 @@ TEST(GameRecord, StartAndEndCreateAndFreeTheCaches)
   ASSERT_NE(g->rook_psq, nullptr);
   ASSERT_NE(g->king_psq, nullptr);
   EXPECT_EQ(g->eval_hash->number_of_elements, g->default_hash_size);
-  EXPECT_EQ(g->pawn_structure->number_of_elements, 32768u);
-  EXPECT_EQ(g->king_psq->number_of_elements, 65536u);
+  EXPECT_EQ(g->pawn_structure->number_of_elements, PAWN_CACHE_ENTRIES);
+  EXPECT_EQ(g->king_psq->number_of_elements, PIECE_SQUARE_CACHE_ENTRIES);
+  EXPECT_EQ(g->queen_psq, nullptr);
   // Starting again releases the old caches and makes fresh, empty ones.
   g->root_board = g->board;
   static_evaluation(g, g->side_to_move, -16000, 16000);

@@ -203,6 +203,11 @@ TEST_F(SmpSplit, ThreadTakesTheLineFromTheRootToTheNode)
   game->root_moves_played = static_cast<int>(game->moves_played);
   game->root_board = game->board;
   copy_game_history(game.get());
+  // The main thread evaluates with the game's caches, the helpers with
+  // their own.
+  EXPECT_EQ(thread[0].game->pawn_structure, game->pawn_structure);
+  EXPECT_EQ(thread[0].game->rook_psq, game->rook_psq);
+  EXPECT_NE(thread[1].game->pawn_structure, game->pawn_structure);
   for (int t = 0; t < 3; t++) {
     EXPECT_EQ(thread[t].game->root_moves_played, 4);
     EXPECT_EQ(std::memcmp(thread[t].game->board_list, game->board_list, 5 * sizeof(board_t)), 0);
@@ -237,10 +242,11 @@ TEST_F(SmpSplit, ThreadTakesTheLineFromTheRootToTheNode)
   EXPECT_EQ(std::memcmp(before, helper->board_list, sizeof before), 0);
   EXPECT_EQ(helper->board, helper->board_list + 8);
 
-  // The split points only borrowed the tables; ending the threads must not
-  // release the game's.
+  // The split points and the main thread only borrowed the tables and the
+  // caches; ending the threads must not release the game's.
   kill_threads();
   EXPECT_NE(game->transposition_table, nullptr);
+  EXPECT_EQ(game->pawn_structure->number_of_elements, PAWN_CACHE_ENTRIES);
 }
 
 }  // namespace

@@ -25,10 +25,12 @@ TEST_F(SmpThreads, CountIsCappedAtSixteenAndOneMeansNoHelpers)
     for (int t = 0; t < c.started; t++) {
       ASSERT_NE(thread[t].game, nullptr);
       EXPECT_EQ(thread[t].game->thread_id, t);
-      // The tables are the searching game's, lent at every split point.
+      // The tables are the searching game's, lent at every split point;
+      // the main thread also takes that game's caches at every search.
       EXPECT_EQ(thread[t].game->transposition_table, nullptr);
       EXPECT_EQ(thread[t].game->eval_hash, nullptr);
-      EXPECT_NE(thread[t].game->pawn_structure, nullptr);
+      EXPECT_EQ(thread[t].game->pawn_structure != nullptr, t != 0) << t;
+      EXPECT_EQ(thread[t].game->king_psq != nullptr, t != 0) << t;
       EXPECT_EQ(thread[t].state, t == 0 ? THREAD_WORKING : THREAD_SLEEPING) << t;
     }
   }
