@@ -26,3 +26,16 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
 bool thread_should_stop(int id);
 int get_number_of_threads();
 int get_number_of_cores();
+
+// What the search threads did since the counts were last cleared, for the
+// benchmarks: split points opened, helpers taken there, waits for the lock
+// that guards the thread states, the helpers' time awake (from the start
+// of each search to its end) and, of that, the time they waited for work;
+// the main thread's time waiting for its helpers to finish.
+struct smp_statistics_t {
+  uint64_t splits, helpers_taken, lock_waits;
+  uint64_t helpers_awake_microseconds, helpers_idle_microseconds;
+  uint64_t main_idle_microseconds;
+};
+smp_statistics_t get_smp_statistics();
+void clear_smp_statistics();

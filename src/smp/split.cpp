@@ -12,6 +12,7 @@
 #include "smp/spin_wait.h"
 #include "smp/split_copy.h"
 #include "smp/threads.h"
+#include "timer/timer.h"
 
 split_t splitpoint[MAX_THREADS][MAX_SPLITS_PER_THREAD];
 
@@ -72,6 +73,7 @@ void help_until_finished(int me, split_t *sp)
   const size_t node_ply = sp->game->moves_played;
   for (;;) {
     unsigned rounds = 0;
+    const uint64_t idle_since = get_timer();
     self.state = THREAD_WAITING;
     while (self.state == THREAD_WAITING && sp->workers.load(std::memory_order_acquire) &&
            !abandoned_by_main_thread(self, sp))
@@ -79,13 +81,17 @@ void help_until_finished(int me, split_t *sp)
     if (self.state == THREAD_WAITING) {
       // Unless a helper is reserving it at this very moment, the master
       // takes itself back.
-      pthread_spin_lock(&split_mutex);
+      lock_split_mutex(me);
       const bool free = self.state == THREAD_WAITING;
       if (free) self.state = THREAD_WORKING;
-      pthread_spin_unlock(&split_mutex);
-      if (free) return;
+      unlock_split_mutex();
+      if (free) {
+        add_to_count(self.idle_microseconds, get_timer() - idle_since);
+        return;
+      }
     }
     while (self.state == THREAD_SCHEDULED) spin_wait(&rounds);
+    add_to_count(self.idle_microseconds, get_timer() - idle_since);
     split_t *below = self.splitpoint;
     copy_game_state_below_node(below->game, self.game, node_ply);
     search_split(self.game, below);
@@ -154,16 +160,18 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   // lock spares them the wait for it. Under the lock the answer is sure.
   if (!thread_available(me)) return;
 
-  pthread_spin_lock(&split_mutex);
+  lock_split_mutex(me);
   if (master.active_splits == MAX_SPLITS_PER_THREAD || !thread_available(me)) {
-    pthread_spin_unlock(&split_mutex);
+    unlock_split_mutex();
     return;
   }
   split_t *sp =
       open_split_point(me, game, movelist, static_score, *alpha, *beta, depth, draft, *score, *best_move);
-  pthread_spin_unlock(&split_mutex);
+  unlock_split_mutex();
 
   const uint32_t workers = sp->workers;
+  add_to_count(master.splits, 1);
+  add_to_count(master.helpers_taken, __builtin_popcount(workers) - 1);
   for (int n = 0; n < threads_created; n++)
     if (n != me && (workers & thread_bit(n))) thread[n].state = THREAD_WORKING;
 
@@ -182,7 +190,7 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   // No worker is left: the line the split point kept is the node's alone.
   if (sp->game->length_of_variation[depth + 1] > depth + 1) copy_principle_variation(game, sp->game, depth);
 
-  pthread_spin_lock(&split_mutex);
+  lock_split_mutex(me);
   *alpha = sp->alpha;
   *beta = sp->beta;
   *score = sp->score;
@@ -190,7 +198,7 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
   master.active_splits--;
   master.splitpoint = sp->parent;
   add_search_statistics(game, get_search_statistics(sp->game));
-  pthread_spin_unlock(&split_mutex);
+  unlock_split_mutex();
 }
 
 void search_split(gamestate_t *game, split_t *sp)

@@ -13,6 +13,7 @@
 #include "smp/spin_wait.h"
 #include "smp/split.h"
 #include "smp/split_copy.h"
+#include "timer/timer.h"
 
 thread_t thread[MAX_THREADS];
 int threads_created = 0;
@@ -32,6 +33,8 @@ void clear_thread_record(thread_t *t)
   t->must_die = false;
   t->pt = pthread_t{};
   t->input_game = nullptr;
+  t->splits = t->helpers_taken = t->lock_waits = 0;
+  t->awake_microseconds = t->idle_microseconds = 0;
 }
 
 // Caches that the evaluation of a game record uses.
@@ -108,13 +111,20 @@ void sleep_until_woken(thread_t *self)
 void *thread_func(void *record)
 {
   thread_t *self = static_cast<thread_t *>(record);
+  uint64_t awake_since = get_timer();
   while (!self->must_die) {
-    if (self->state == THREAD_SLEEPING) sleep_until_woken(self);
+    if (self->state == THREAD_SLEEPING) {
+      add_to_count(self->awake_microseconds, get_timer() - awake_since);
+      sleep_until_woken(self);
+      awake_since = get_timer();
+    }
 
+    const uint64_t idle_since = get_timer();
     unsigned rounds = 0;
     while (self->state == THREAD_WAITING && !self->must_die) spin_wait(&rounds);
     rounds = 0;
     while (self->state == THREAD_SCHEDULED) spin_wait(&rounds);
+    add_to_count(self->idle_microseconds, get_timer() - idle_since);
 
     if (self->state == THREAD_WORKING) {
       split_t *sp = self->splitpoint;
@@ -232,6 +242,39 @@ void copy_game_history(const gamestate_t *from)
     std::memcpy(to->board_list, from->board_list, n * sizeof(board_t));
     std::memcpy(to->fifty_counter, from->fifty_counter, n * sizeof(fifty_count_t));
     std::memcpy(to->move_list, from->move_list, n * sizeof(move_t));
+  }
+}
+
+void lock_split_mutex(int id)
+{
+  if (pthread_spin_trylock(&split_mutex) == 0) return;
+  add_to_count(thread[id].lock_waits, 1);
+  pthread_spin_lock(&split_mutex);
+}
+
+smp_statistics_t get_smp_statistics()
+{
+  smp_statistics_t s = {};
+  for (int t = 0; t < threads_created; t++) {
+    const thread_t &r = thread[t];
+    s.splits += r.splits.load(std::memory_order_relaxed);
+    s.helpers_taken += r.helpers_taken.load(std::memory_order_relaxed);
+    s.lock_waits += r.lock_waits.load(std::memory_order_relaxed);
+    if (t == 0) {
+      s.main_idle_microseconds += r.idle_microseconds.load(std::memory_order_relaxed);
+    } else {
+      s.helpers_awake_microseconds += r.awake_microseconds.load(std::memory_order_relaxed);
+      s.helpers_idle_microseconds += r.idle_microseconds.load(std::memory_order_relaxed);
+    }
+  }
+  return s;
+}
+
+void clear_smp_statistics()
+{
+  for (thread_t &r : thread) {
+    r.splits = r.helpers_taken = r.lock_waits = 0;
+    r.awake_microseconds = r.idle_microseconds = 0;
   }
 }
 

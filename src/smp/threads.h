@@ -33,9 +33,22 @@ struct thread_t {
   // Thread 0 only: the game of the command loop, whose input lines and
   // clock the main thread answers for while it works at split points.
   gamestate_t *input_game;
+  // What the thread did, for the benchmarks (get_smp_statistics); only the
+  // thread itself adds to them.
+  std::atomic<uint64_t> splits;             // split points it opened
+  std::atomic<uint64_t> helpers_taken;      // threads that joined them
+  std::atomic<uint64_t> lock_waits;         // times it found split_mutex taken
+  std::atomic<uint64_t> awake_microseconds; // helpers: from waking to sleep
+  std::atomic<uint64_t> idle_microseconds;  // waiting for work or for helpers
   // Keeps the hot fields of neighbouring records on different cache lines.
   char barrier[128];
 };
+
+// Adds to a count that only its own thread writes.
+inline void add_to_count(std::atomic<uint64_t> &count, uint64_t n)
+{
+  count.store(count.load(std::memory_order_relaxed) + n, std::memory_order_relaxed);
+}
 
 extern thread_t thread[MAX_THREADS];
 // Search threads running, the main thread included; 0 or 1: no helpers.
@@ -45,3 +58,7 @@ extern pthread_spinlock_t split_mutex;
 // Helpers sleep on the condition between searches.
 extern pthread_mutex_t sleep_mutex;
 extern pthread_cond_t sleep_condition;
+
+// Takes split_mutex for thread id, counting the times it had to wait.
+void lock_split_mutex(int id);
+inline void unlock_split_mutex() { pthread_spin_unlock(&split_mutex); }
