@@ -103,6 +103,11 @@ struct gamestate_t {
   output_function_t xboard_output;
   bool (*check_clock)(const gamestate_t *game);
   bool (*check_keyboard)(gamestate_t *game);
+  // Never read or written: it keeps the last fields, which the search reads
+  // at every node, off the cache line of whatever is allocated next, such
+  // as another search thread's record, whose first fields change at every
+  // move.
+  char spacer[64];
 };
 
 // Set when the search must stop (time, input, node limit); every search

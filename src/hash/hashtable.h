@@ -27,10 +27,13 @@ struct hash_table_entry_t {
 struct hash_table_t {
   hash_table_entry_t *data;  // number_of_elements + 3 entries
   size_t number_of_elements; // a power of two
-  // Stores since the last prepare_hashtable_search. Counted without a locked
-  // increment, so it is approximate while several threads search.
-  std::atomic<size_t> write_count;
   uint8_t generation;
+  // Stores since the last prepare_hashtable_search. Counted without a locked
+  // increment, so it is approximate while several threads search. On a
+  // cache line of its own: every thread reads the fields above at every
+  // probe, and a count beside them would make each store by one thread cost
+  // the others a fetch.
+  alignas(64) std::atomic<size_t> write_count;
 };
 
 inline bool mate_score(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }

@@ -15,6 +15,7 @@
 #include "misc/genrand.h"
 #include "misc/input_reader.h"
 #include "misc/keypressed.h"
+#include "smp/smp.h"
 #include "timer/timer.h"
 
 namespace {
@@ -36,13 +37,15 @@ bool read_waiting_line() { return input_line_waiting() && read_line(); }
 [[noreturn]] void end_program_while_searching() { std::exit(0); }
 
 // Holds the clock until "resume" arrives, so that the pause does not count
-// against the move.
+// against the move; the other search threads wait meanwhile.
 void pause_clock(gamestate_t *game)
 {
   uint64_t paused_at = get_timer();
+  hold_search_threads();
   do {
     if (!read_line()) end_program_while_searching();
   } while (!line_begins_with_word(ponder_input, "resume"));
+  release_search_threads();
   game->start_time += get_timer() - paused_at;
 }
 

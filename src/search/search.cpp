@@ -259,7 +259,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
     movelist.cur_move = 1;
     // Idle threads take the remaining moves. A split that was abandoned
     // from above leaves results that must not reach the table.
-    if (split_ok && !pv_node && draft > 4 * PLY) {
+    if (split_ok && !pv_node && draft >= MIN_SPLIT_DRAFT) {
       split(game, &movelist, static_score, &alpha, &beta, depth, draft, &best_score, &best);
       if (search_must_stop(game)) return 0;
     }
@@ -325,7 +325,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
         }
       }
 
-      if (split_ok && draft > 4 * PLY) {
+      if (split_ok && draft >= MIN_SPLIT_DRAFT) {
         const int alpha_before_split = alpha;
         split(game, &movelist, static_score, &alpha, &beta, depth, draft, &best_score, &best);
         if (search_must_stop(game)) return 0;

@@ -4,6 +4,10 @@
 #include "game.h"
 
 inline constexpr int MAX_THREADS = 16;
+// A node offers its moves to other threads only with at least this much
+// draft left (in eighths of a ply): a smaller subtree is not worth the
+// copying and the waiting at the end.
+inline constexpr int MIN_SPLIT_DRAFT = 4 * PLY + 1;
 
 // Starts min(num_threads, 16) search threads, the main thread included;
 // with 0 or 1 the search stays on the main thread alone.
@@ -24,16 +28,21 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
 // True when the split point thread id works for, or one above it, was
 // abandoned: the thread's search must unwind.
 bool thread_should_stop(int id);
+// "pause" while the engine thinks: the main thread holds the clock until
+// "resume", and the other search threads wait where they are until then.
+void hold_search_threads();
+void release_search_threads();
 int get_number_of_threads();
 int get_number_of_cores();
 
 // What the search threads did since the counts were last cleared, for the
-// benchmarks: split points opened, helpers taken there, waits for the lock
+// benchmarks: split points opened, helpers taken there as they opened and
+// threads that joined them later, waits for the lock
 // that guards the thread states, the helpers' time awake (from the start
 // of each search to its end) and, of that, the time they waited for work;
 // the main thread's time waiting for its helpers to finish.
 struct smp_statistics_t {
-  uint64_t splits, helpers_taken, lock_waits;
+  uint64_t splits, helpers_taken, late_joins, lock_waits;
   uint64_t helpers_awake_microseconds, helpers_idle_microseconds;
   uint64_t main_idle_microseconds;
 };

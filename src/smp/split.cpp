@@ -40,6 +40,7 @@ split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, int s
   sp->draft = draft;
   sp->static_score = static_score;
   sp->stop = false;
+  sp->all_moves_taken = false;
   sp->game->length_of_variation[depth + 1] = depth + 1;
   master.splitpoint = sp;
 
@@ -52,6 +53,39 @@ split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, int s
   }
   sp->workers = workers;
   return sp;
+}
+
+// The input and the clock of the command loop's game, which only the main
+// thread asks.
+bool input_game_must_stop()
+{
+  gamestate_t *loop_game = thread[0].input_game;
+  return loop_game && loop_game->check_keyboard && loop_game->check_keyboard(loop_game);
+}
+bool input_game_time_is_up()
+{
+  gamestate_t *loop_game = thread[0].input_game;
+  return loop_game && loop_game->check_clock && loop_game->check_clock(loop_game);
+}
+
+// At split points the main thread searches on a game record of its own,
+// but it still answers the interface at every node, as it does in the game
+// of the command loop: "stop", "?", "isready", "ping", "pause", "ponderhit"
+// and the clock that "ponderhit" starts must not wait until the split point
+// is done. The lines and the clock are those of the command loop's game;
+// the other threads stop when the main thread says so.
+bool answer_for_input_game(gamestate_t *own)
+{
+  return input_game_must_stop() || ((own->moves_searched & CLOCK_POLL_MASK) == 0 && input_game_time_is_up());
+}
+
+// The main thread answers them while it waits for its helpers too: the
+// input at every round, the clock at every few hundred.
+constexpr unsigned CLOCK_POLL_ROUNDS = 1024;
+void answer_while_waiting(unsigned *rounds)
+{
+  if (input_game_must_stop() || (++*rounds % CLOCK_POLL_ROUNDS == 0 && input_game_time_is_up()))
+    abort_search = true;
 }
 
 // "quit" may end the process while the main thread works for a helper's
@@ -72,12 +106,15 @@ void help_until_finished(int me, split_t *sp)
   thread_t &self = thread[me];
   const size_t node_ply = sp->game->moves_played;
   for (;;) {
-    unsigned rounds = 0;
+    unsigned rounds = 0, answered = 0;
     const uint64_t idle_since = get_timer();
     self.state = THREAD_WAITING;
     while (self.state == THREAD_WAITING && sp->workers.load(std::memory_order_acquire) &&
-           !abandoned_by_main_thread(self, sp))
+           !abandoned_by_main_thread(self, sp) && !join_split_point(me)) {
+      if (me == 0) answer_while_waiting(&answered);
+      else wait_while_held(self);
       spin_wait(&rounds);
+    }
     if (self.state == THREAD_WAITING) {
       // Unless a helper is reserving it at this very moment, the master
       // takes itself back.
@@ -100,22 +137,6 @@ void help_until_finished(int me, split_t *sp)
   }
 }
 
-// At split points the main thread searches on a game record of its own,
-// but it still answers the interface at every node, as it does in the game
-// of the command loop: "stop", "?", "isready", "ping", "ponderhit" and the
-// clock that "ponderhit" starts must not wait until the split point is done.
-// The lines and the clock are those of the command loop's game. An analysis
-// is the exception: its lines change the position, which must not happen
-// while helpers search, so they wait for the main thread to return.
-bool answer_for_input_game(gamestate_t *own)
-{
-  gamestate_t *loop_game = thread[0].input_game;
-  if (!loop_game || loop_game->analysing) return false;
-  if (loop_game->check_keyboard && loop_game->check_keyboard(loop_game)) return true;
-  return loop_game->check_clock && (own->moves_searched & CLOCK_POLL_MASK) == 0 &&
-         loop_game->check_clock(loop_game);
-}
-
 // The main thread, at a node of the command loop's game, opens a split
 // point: from now on its own record answers for that game.
 void answer_input_at_split_points(gamestate_t *game, gamestate_t *own)
@@ -134,6 +155,71 @@ bool thread_can_help(int helper, int master)
   return splitpoint[helper][owned - 1].workers & thread_bit(master);
 }
 
+namespace {
+
+// Is split point sp one that a thread may still join? Not when it, or one
+// above it, was stopped: its threads are unwinding.
+bool open_to_join(const split_t *sp)
+{
+  if (!sp->workers.load(std::memory_order_relaxed) || sp->all_moves_taken.load(std::memory_order_relaxed)) return false;
+  for (const split_t *p = sp; p; p = p->parent.load(std::memory_order_relaxed))
+    if (p->stop.load(std::memory_order_relaxed)) return false;
+  return true;
+}
+
+// Was sp opened below split point above, in the search that works for it?
+// With split_mutex held, under which the split points' links stay put.
+bool lies_below(const split_t *sp, const split_t *above)
+{
+  for (const split_t *p = sp->parent; p; p = p->parent.load(std::memory_order_relaxed))
+    if (p == above) return true;
+  return false;
+}
+
+}  // namespace
+
+bool join_split_point(int id)
+{
+  // A look without the lock for the split point with the most depth left.
+  split_t *best = nullptr;
+  int best_draft = 0;
+  for (int n = 0; n < threads_created; n++) {
+    if (n == id) continue;
+    const int owned = thread[n].active_splits.load(std::memory_order_relaxed);
+    for (int k = 0; k < owned; k++) {
+      split_t *sp = &splitpoint[n][k];
+      const int draft = sp->draft.load(std::memory_order_relaxed);
+      if (draft > best_draft && open_to_join(sp)) {
+        best = sp;
+        best_draft = draft;
+      }
+    }
+  }
+  if (!best) return false;
+
+  // Under the lock nobody reserves this thread, and the split point cannot
+  // close and open again: a split point whose workers are all gone is
+  // closing, and joining it fails.
+  thread_t &self = thread[id];
+  lock_split_mutex(id);
+  const int owned = self.active_splits;
+  bool joined = false;
+  if (self.state == THREAD_WAITING && open_to_join(best) &&
+      (owned == 0 || lies_below(best, &splitpoint[id][owned - 1]))) {
+    uint32_t workers = best->workers.load(std::memory_order_relaxed);
+    while (workers && !best->workers.compare_exchange_weak(workers, workers | thread_bit(id), std::memory_order_acq_rel))
+      ;
+    if (workers) {
+      self.splitpoint = best;
+      self.state = THREAD_WORKING;
+      joined = true;
+    }
+  }
+  unlock_split_mutex();
+  if (joined) add_to_count(self.late_joins, 1);
+  return joined;
+}
+
 bool thread_available(int master)
 {
   for (int n = 0; n < threads_created; n++)
@@ -145,7 +231,7 @@ void stop_split_search(split_t *split) { split->stop.store(true, std::memory_ord
 
 bool thread_should_stop(int id)
 {
-  for (const split_t *sp = thread[id].splitpoint; sp; sp = sp->parent)
+  for (const split_t *sp = thread[id].splitpoint; sp; sp = sp->parent.load(std::memory_order_relaxed))
     if (sp->stop.load(std::memory_order_acquire)) return true;
   return false;
 }
@@ -153,7 +239,8 @@ bool thread_should_stop(int id)
 void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha, int *beta, int depth, int draft,
            int *score, move_t *best_move)
 {
-  if (threads_created <= 1) return;
+  // Nothing to share once the last move has been taken.
+  if (threads_created <= 1 || movelist->cur_move >= movelist->num_moves) return;
   const int me = game->thread_id;
   thread_t &master = thread[me];
   // Most nodes that could split find every thread busy: a look without the
@@ -221,6 +308,7 @@ void search_split(gamestate_t *game, split_t *sp)
   while (movelist->cur_move < num_moves && !thread_should_stop(id) && alpha < beta) {
     const move_t move = get_next_move(movelist);
     const int order = get_move_score(movelist);
+    if (movelist->cur_move == num_moves) sp->all_moves_taken.store(true, std::memory_order_relaxed);
     pthread_spin_unlock(&sp->lock);
 
     // In check every move is extended; otherwise late moves are reduced as

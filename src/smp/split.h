@@ -15,23 +15,31 @@
 
 inline constexpr int MAX_SPLITS_PER_THREAD = 8;
 
-struct split_t {
+// The fields that every thread below the split point reads at every node
+// (stop, parent) and those fixed when it opens share one cache line; the
+// fields that change whenever a move is handed out or a result comes in
+// have one of their own, so that those changes do not make every thread
+// below fetch the first line again.
+struct alignas(64) split_t {
   // The node's position and search context. Its position and move
   // histories are the master's own arrays, borrowed.
   gamestate_t *game;
   // The master's move list of the node; cur_move is the next move to hand out.
   movelist_t *movelist;
   int static_score;
+  std::atomic<int> draft, depth;
+  std::atomic<bool> stop;
+  // Every move has been handed out: a thread that comes late finds nothing.
+  std::atomic<bool> all_moves_taken;
+  // The split point the master worked for when it made this one.
+  std::atomic<split_t *> parent;
+
+  // Guards the move list's cursor and the results.
+  alignas(64) pthread_spinlock_t lock;
   std::atomic<uint32_t> workers;  // bit n: thread n works here
   std::atomic<int> alpha, beta;
   std::atomic<int> score;  // the best score so far
-  std::atomic<int> draft, depth;
   std::atomic<move_t> best_move;  // the move that last raised alpha
-  std::atomic<bool> stop;
-  // The split point the master worked for when it made this one.
-  split_t *parent;
-  // Guards the move list's cursor and the results.
-  pthread_spinlock_t lock;
 };
 
 // Per master thread, a stack of nested split points indexed by active_splits.
@@ -44,6 +52,13 @@ extern split_t splitpoint[MAX_THREADS][MAX_SPLITS_PER_THREAD];
 bool thread_can_help(int helper, int master);
 // With split_mutex held: is some thread waiting that may help master?
 bool thread_available(int master);
+
+// An idle thread joins a split point that still has moves to hand out,
+// the one with the most depth left. A thread that owns split points (a
+// master waiting for its helpers) joins only below its own newest one. True
+// when it joined: its state is then working and its splitpoint the one it
+// joined.
+bool join_split_point(int id);
 
 // The move loop that the master and every helper run at a split point.
 // The thread still counts as one of its workers when it returns.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "smp/threads.h"
+
 namespace {
 
 // The node's position, tables, limits and clock; input is left to the main
@@ -43,6 +45,14 @@ void copy_history(const gamestate_t *from, gamestate_t *to, size_t first)
   std::memcpy(to->move_list + first, from->move_list + first, (c - 1) * sizeof(move_t));
 }
 
+// A thread's record asks no clock of its own: the main thread answers the
+// clock for the game of the command loop (at split points too), and a
+// helper's clock only holds it while the search is paused.
+void take_thread_clock(gamestate_t *to)
+{
+  to->check_clock = to->thread_id == 0 ? nullptr : follow_main_thread_clock;
+}
+
 }  // namespace
 
 void copy_game_state_to_splitpoint(const gamestate_t *from, gamestate_t *to)
@@ -59,12 +69,14 @@ void copy_game_state_from_splitpoint(const gamestate_t *from, gamestate_t *to)
   // copied when the search started.
   if (to->board_list != from->board_list) copy_history(from, to, static_cast<size_t>(from->root_moves_played));
   copy_search_context(from, to);
+  take_thread_clock(to);
 }
 
 void copy_game_state_below_node(const gamestate_t *from, gamestate_t *to, size_t node_ply)
 {
   copy_history(from, to, node_ply + 1);
   copy_search_context(from, to);
+  take_thread_clock(to);
 }
 
 search_statistics_t get_search_statistics(const gamestate_t *game)

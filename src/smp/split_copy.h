@@ -8,8 +8,9 @@
 // its position, tables, clock and limits; its statistics start at zero.
 void copy_game_state_to_splitpoint(const gamestate_t *from, gamestate_t *to);
 // A thread's game takes the history from the root to the split node and
-// the node's context. When to already uses the same arrays (a helper that
-// splits a node of its own), the history is left as it is.
+// the node's context, but no clock: the main thread alone asks the clock.
+// When to already uses the same arrays (a helper that splits a node of its
+// own), the history is left as it is.
 void copy_game_state_from_splitpoint(const gamestate_t *from, gamestate_t *to);
 // A master that helps below its own node while it waits: to already holds
 // the line up to and including ply node_ply, only the rest is copied.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "evaluate.h"
 #include "hash/hashtable.h"
@@ -31,9 +32,10 @@ void clear_thread_record(thread_t *t)
   t->active_splits = 0;
   t->state = 0;
   t->must_die = false;
+  t->held = false;
   t->pt = pthread_t{};
   t->input_game = nullptr;
-  t->splits = t->helpers_taken = t->lock_waits = 0;
+  t->splits = t->helpers_taken = t->late_joins = t->lock_waits = 0;
   t->awake_microseconds = t->idle_microseconds = 0;
 }
 
@@ -121,7 +123,10 @@ void *thread_func(void *record)
 
     const uint64_t idle_since = get_timer();
     unsigned rounds = 0;
-    while (self->state == THREAD_WAITING && !self->must_die) spin_wait(&rounds);
+    while (self->state == THREAD_WAITING && !self->must_die && !join_split_point(self->thread_id)) {
+      wait_while_held(*self);
+      spin_wait(&rounds);
+    }
     rounds = 0;
     while (self->state == THREAD_SCHEDULED) spin_wait(&rounds);
     add_to_count(self->idle_microseconds, get_timer() - idle_since);
@@ -245,6 +250,28 @@ void copy_game_history(const gamestate_t *from)
   }
 }
 
+void wait_while_held(const thread_t &self)
+{
+  const timespec millisecond = {0, 1000 * 1000};
+  while (self.held.load(std::memory_order_acquire) && !self.must_die) nanosleep(&millisecond, nullptr);
+}
+
+bool follow_main_thread_clock(const gamestate_t *game)
+{
+  wait_while_held(thread[game->thread_id]);
+  return false;
+}
+
+void hold_search_threads()
+{
+  for (int t = 1; t < threads_created; t++) thread[t].held.store(true, std::memory_order_release);
+}
+
+void release_search_threads()
+{
+  for (int t = 1; t < threads_created; t++) thread[t].held.store(false, std::memory_order_release);
+}
+
 void lock_split_mutex(int id)
 {
   if (pthread_spin_trylock(&split_mutex) == 0) return;
@@ -259,6 +286,7 @@ smp_statistics_t get_smp_statistics()
     const thread_t &r = thread[t];
     s.splits += r.splits.load(std::memory_order_relaxed);
     s.helpers_taken += r.helpers_taken.load(std::memory_order_relaxed);
+    s.late_joins += r.late_joins.load(std::memory_order_relaxed);
     s.lock_waits += r.lock_waits.load(std::memory_order_relaxed);
     if (t == 0) {
       s.main_idle_microseconds += r.idle_microseconds.load(std::memory_order_relaxed);
@@ -273,7 +301,7 @@ smp_statistics_t get_smp_statistics()
 void clear_smp_statistics()
 {
   for (thread_t &r : thread) {
-    r.splits = r.helpers_taken = r.lock_waits = 0;
+    r.splits = r.helpers_taken = r.late_joins = r.lock_waits = 0;
     r.awake_microseconds = r.idle_microseconds = 0;
   }
 }

@@ -19,7 +19,7 @@ inline constexpr uint8_t THREAD_SLEEPING = 2;
 inline constexpr uint8_t THREAD_WAITING = 4;
 inline constexpr uint8_t THREAD_SCHEDULED = 8;
 
-struct thread_t {
+struct alignas(64) thread_t {
   // The thread's own game; the main thread's is used only while it works
   // at a split point, its real game being the one of the command loop.
   gamestate_t *game;
@@ -29,6 +29,7 @@ struct thread_t {
   std::atomic<int> active_splits;  // split points the thread owns as master
   std::atomic<uint8_t> state;
   std::atomic<bool> must_die;
+  std::atomic<bool> held;  // the search is paused: the thread waits
   pthread_t pt;
   // Thread 0 only: the game of the command loop, whose input lines and
   // clock the main thread answers for while it works at split points.
@@ -36,7 +37,8 @@ struct thread_t {
   // What the thread did, for the benchmarks (get_smp_statistics); only the
   // thread itself adds to them.
   std::atomic<uint64_t> splits;             // split points it opened
-  std::atomic<uint64_t> helpers_taken;      // threads that joined them
+  std::atomic<uint64_t> helpers_taken;      // threads taken there when opening them
+  std::atomic<uint64_t> late_joins;         // split points of others it joined later
   std::atomic<uint64_t> lock_waits;         // times it found split_mutex taken
   std::atomic<uint64_t> awake_microseconds; // helpers: from waking to sleep
   std::atomic<uint64_t> idle_microseconds;  // waiting for work or for helpers
@@ -62,3 +64,11 @@ extern pthread_cond_t sleep_condition;
 // Takes split_mutex for thread id, counting the times it had to wait.
 void lock_split_mutex(int id);
 inline void unlock_split_mutex() { pthread_spin_unlock(&split_mutex); }
+
+// The clock of a helper's game. Only the main thread asks the real clock
+// and the input, for the game of the command loop, wherever it is; the
+// helpers follow it through abort_search. This one never stops a search:
+// it only keeps the helper waiting while the search is paused.
+bool follow_main_thread_clock(const gamestate_t *game);
+// Waits while the search is paused, sleeping: a pause may last long.
+void wait_while_held(const thread_t &self);

@@ -1,16 +1,20 @@
 """The parallel search through the commands: "cores" and "threads" (and, in
 UCI mode, the option Cores) start up to 16 search threads, one meaning none
 besides the main thread, any number of times, with searches in between that
-play legal moves and find the same mates; the program ends cleanly with its
-threads running, also in the middle of a search."""
+play legal moves and find the same mates; "pause" holds every thread and
+keeps the time left; the program ends cleanly with its threads running, also
+in the middle of a search."""
 
 import itertools
+import os
 import re
 import sys
+import time
 
-from harness import Engine, check, check_equal, run_tests
+from harness import Engine, check, check_equal, run_tests, xboard_engine
 
 MOVE = re.compile(r"move (\S+)\n")
+MIDDLEGAME = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
 ITERATION = re.compile(r"^ *(\d+) +(-?\d+) +\d+ +\d+ ", re.M)
 
 # Positions, the move that starts the only mate, and the half-moves to it.
@@ -87,6 +91,39 @@ def test_uci_cores_option(engine):
             reply = command(referee, best)
             check("Illegal move" not in reply, "bestmove %s with %d cores:\n%s" % (best, value, reply))
             command(referee, "undo")
+
+
+def processor_seconds(pid):
+    """User and system time of a process so far, all its threads."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def test_pause_holds_every_thread(engine):
+    """While the engine thinks about its move with four threads, "pause"
+    stops all of them until "resume": the process uses next to no processor
+    time meanwhile, and the move still gets the thinking time the pause did
+    not use, as with one thread. Had the helpers' clocks run on, the time
+    would be up at once."""
+    e = xboard_engine(engine, "protover 2")
+    with e:
+        e.read_until("feature done=1\n")
+        for line in ("new", "cores 4", "force", "setboard " + MIDDLEGAME, "st 2", "go"):
+            e.send(line)
+        e.read_line()  # the search has started
+        time.sleep(0.3)
+        e.send("pause")
+        time.sleep(0.5)
+        before = processor_seconds(e.process.pid)
+        text = e.read_available(1.5)
+        used = processor_seconds(e.process.pid) - before
+        check("move" not in text, "no move while paused:\n" + text)
+        check(used < 0.5, "%.2f s of processor time in 1.5 s of pause with four threads" % used)
+        e.send("resume")
+        resumed = time.monotonic()
+        e.read_until(MOVE)
+        check(time.monotonic() - resumed > 0.4, "thinking went on after resume")
 
 
 def test_program_ends_with_threads_running(engine):

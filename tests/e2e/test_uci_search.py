@@ -111,13 +111,15 @@ def test_infinite_and_ponder_answer_only_when_released(engine):
 def test_ponderhit_switches_to_the_clock(engine):
     # The budget of 3 s / 15 counts from the start of the ponder search, so
     # once pondering has run for a second it is spent: the answer follows
-    # the "ponderhit" at once.
-    with uci(engine) as e, Referee() as referee:
-        e.send("position fen " + MIDDLE_GAME)
-        e.send("go ponder wtime 3000 btime 3000")
-        check_no_answer(e, 1.0, "pondering")
-        e.send("ponderhit")
-        check_legal(referee, MIDDLE_GAME, answered_within(e, MARGIN))
+    # the "ponderhit" at once, with one search thread as with four.
+    for cores in (1, 4):
+        with uci(engine) as e, Referee() as referee:
+            e.send("setoption name Cores value %d" % cores)
+            e.send("position fen " + MIDDLE_GAME)
+            e.send("go ponder wtime 3000 btime 3000")
+            check_no_answer(e, 1.0, "pondering with %d cores" % cores)
+            e.send("ponderhit")
+            check_legal(referee, MIDDLE_GAME, answered_within(e, MARGIN))
 
 
 def test_searches_over_early_hold_their_answer(engine):
