@@ -440,7 +440,11 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
       const int distance = MATE_SCORE - std::abs(best_score);
       if (mate_depth == 0 || distance < mate_depth) mate_depth = distance;
       stop_analysing = true;
-      if (mate_depth <= depth || game->length_of_variation[0] == mate_depth || game->analysing) break;
+      // A line that ends in the table may be shorter than the mate it
+      // leads to, and proves nothing about a shorter one.
+      const bool line_is_whole = !game->hash_hit[0];
+      if (mate_depth <= depth || (line_is_whole && game->length_of_variation[0] == mate_depth) || game->analysing)
+        break;
       // A mate found but not yet proved shortest: search on.
     }
     if (game->check_keyboard && game->check_keyboard(game)) break;

@@ -119,7 +119,11 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
       const int score = score_from_hashtable(stored_score, depth);
       game->positions_in_hashtable++;
       hash_move = stored_move;
-      if (stored_depth * PLY > draft && fifty < FIFTY_MOVE_TABLE_LIMIT) {
+      // An entry searched at least as deep as asked for settles the node;
+      // in the principal variation it must have been searched deeper, so
+      // that the line shown stays whole more often.
+      const bool deep_enough = pv_node ? stored_depth * PLY > draft : stored_depth * PLY >= draft;
+      if (deep_enough && fifty < FIFTY_MOVE_TABLE_LIMIT) {
         // Exact scores are not trusted for cut-offs on the first two plies
         // of the principal variation, so that the line stays complete.
         const bool exact = flags == HASH_TYPE_EXACT;

@@ -143,12 +143,12 @@ struct TableCutoff : ::testing::Test {
   }
 };
 
-TEST_F(TableCutoff, StoredDepthMustExceedTheDraft)
+TEST_F(TableCutoff, StoredDepthMustReachTheDraft)
 {
   store(3, 1234, HASH_TYPE_EXACT);
-  EXPECT_EQ(probe(2, 23, 1233, 1234), 1234);
+  EXPECT_EQ(probe(2, 24, 1233, 1234), 1234);
   store(3, 1234, HASH_TYPE_EXACT);
-  EXPECT_NE(probe(2, 24, 1233, 1234), 1234);
+  EXPECT_NE(probe(2, 25, 1233, 1234), 1234);
 }
 
 TEST_F(TableCutoff, PrincipalVariationNearTheRootNeedsABound)
