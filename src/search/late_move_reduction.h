@@ -2,21 +2,36 @@
 // node's own move loop and the move loop that threads run at a split point.
 #pragma once
 
+#include <algorithm>
+
 #include "game.h"
 #include "move.h"
 
-// The ordering score, a mate threat and the remaining draft decide: moves
-// the ordering thinks well of, moves against a mate threat, replies to a
-// null move and moves near the leaves keep their full depth; a quiet move
-// out of a quiet position loses two plies, anything else one.
+// What a quiet move loses beyond the base reduction, in whole plies, by
+// the remaining depth and the number of the move in the loop (both counted
+// from 1; larger values count as 63): it grows with the logarithm of each,
+// so that the late moves of deep searches lose most.
+int late_move_reduction_plies(int depth_plies, int move_number);
+
+// Asked with the move already made on the board. Moves the ordering thinks
+// well of, moves against a mate threat, replies to a null move, the first
+// two moves of the node and moves near the leaves keep their full depth.
+// Quiet moves out of a quiet position lose two plies and what the table
+// adds, a ply less in the principal variation; checking moves, captures
+// that lose material, promotions and quiet moves of a side that has just
+// left check lose one ply.
 inline int reduce_late_moves(const gamestate_t *game, move_t move, int order, bool mate_threat, move_t prev_move,
-                             int draft, bool pv_node)
+                             int draft, bool pv_node, int move_number)
 {
-  if (order > 999 || mate_threat || !prev_move || draft <= 2 * PLY) return 0;
+  if (order > 999 || mate_threat || !prev_move || draft <= 2 * PLY || move_number < 3) return 0;
+  int r = 2 + late_move_reduction_plies(draft / PLY, move_number);
+  if (pv_node) r--;
   // The position before the opponent's last move: a side that just got out
   // of check may have had to play an odd move.
-  bool quiet_before = !(game->board - 1)->in_check;
-  if (!pv_node && !is_promotion_move(move) && !is_capture_move(move) && !game->board->in_check && quiet_before)
-    return -2 * PLY;
-  return -PLY;
+  const bool quiet_before = !(game->board - 2)->in_check;
+  const bool gives_check = game->board->in_check;
+  if (is_promotion_move(move) || is_capture_move(move) || gives_check || !quiet_before) r = std::min(r, 1);
+  // At most down to the quiescence search.
+  r = std::min(r, draft / PLY - 1);
+  return r > 0 ? -r * PLY : 0;
 }

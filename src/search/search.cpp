@@ -272,10 +272,6 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
       const move_t move = get_next_move(&movelist);
       const int order = get_move_score(&movelist);
 
-      int local_extension =
-          extension ? extension : reduce_late_moves(game, move, order, mate_threat, prev_move, draft, pv_node);
-      if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
-
       playmove(game, move);
       if (!in_check && move_leaves_player_in_check(game, move, me)) {
         takeback_no_check(game);
@@ -284,6 +280,11 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
       }
       legal_moves++;
       const uint64_t nodes_before = game->moves_searched++;
+
+      int local_extension = extension ? extension
+                                      : reduce_late_moves(game, move, order, mate_threat, prev_move, draft, pv_node,
+                                                          legal_moves);
+      if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
 
       if (local_extension == 0 && reduce_from_history(game, move, prev_move, my_prev_move, static_score, alpha))
         local_extension = -PLY;

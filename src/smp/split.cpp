@@ -309,12 +309,8 @@ void search_split(gamestate_t *game, split_t *sp)
     const move_t move = get_next_move(movelist);
     const int order = get_move_score(movelist);
     if (movelist->cur_move == num_moves) sp->all_moves_taken.store(true, std::memory_order_relaxed);
+    const int move_number = movelist->cur_move;
     pthread_spin_unlock(&sp->lock);
-
-    // In check every move is extended; otherwise late moves are reduced as
-    // in the node's own loop, a mate threat being unknown here.
-    int local_extension = check ? PLY : reduce_late_moves(game, move, order, false, prev_move, draft, pv);
-    if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
 
     playmove(game, move);
     if (!check && move_leaves_player_in_check(game, move, me)) {
@@ -323,6 +319,13 @@ void search_split(gamestate_t *game, split_t *sp)
       continue;
     }
     game->moves_searched++;
+
+    // In check every move is extended; otherwise late moves are reduced as
+    // in the node's own loop, a mate threat being unknown here. The place
+    // of the move in the list stands for its number among the legal ones.
+    int local_extension =
+        check ? PLY : reduce_late_moves(game, move, order, false, prev_move, draft, pv, move_number);
+    if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
     if (local_extension == 0 && reduce_from_history(game, move, prev_move, my_prev_move, static_score, alpha))
       local_extension = -PLY;
     const bool reduced = local_extension < 0;
