@@ -32,6 +32,13 @@ constexpr int FIRST_MOVE_SCORE = 16000;
 constexpr int FIFTY_MOVE_TABLE_LIMIT = 80;
 
 constexpr int razor_margins[5] = {0, 320, 640, 960, 1280};
+// Near the leaves, a static score this far above beta per ply of draft is
+// taken as a cut-off without a search.
+constexpr int STATIC_CUTOFF_DRAFT = 7 * PLY;
+constexpr int STATIC_CUTOFF_MARGIN = 85;
+// Near the leaves, the quiet moves after this many legal moves (by draft
+// in plies) are not searched at all.
+constexpr int late_move_count[4] = {0, 4, 7, 12};
 // The depth, in plies, to which a futile move is reduced.
 constexpr int new_depth[6] = {0, 0, 0, 0, 2, 0};
 
@@ -143,13 +150,21 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   const move_t prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
   const move_t my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
 
+  int static_score = NOT_EVALUATED;
+  // So far above beta near the leaves that no reply of the opponent's will
+  // bring the score back.
+  if (!pv_node && !in_check && draft < STATIC_CUTOFF_DRAFT && !mate_score(beta)) {
+    static_score = static_evaluation(game, me, alpha, beta);
+    const int margin = STATIC_CUTOFF_MARGIN * (draft / PLY);
+    if (static_score - margin >= beta) return static_score - margin;
+  }
+
   // Null move: if passing still keeps the score above beta, a real move
   // will too. When passing loses to a mate, the threat is worth a ply.
-  int static_score = NOT_EVALUATED;
   bool mate_threat = false;
   int extension = 0;
   if (!pv_node && !in_check && prev_move && !mate_score(beta) && !zugzwang_threat(game->board)) {
-    static_score = static_evaluation(game, me, alpha, beta);
+    if (static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
     if (static_score >= beta) {
       const int null_draft = draft - PLY * (3 + draft / 32);
       play_null_move(game);
@@ -197,6 +212,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   game->num_moves[depth] = static_cast<uint8_t>(movelist.num_moves);
 
   const bool reduction_candidate = draft <= 4 * PLY && !pv_node && depth > 0 && !in_check;
+  const bool prune_late_moves = draft < 4 * PLY && !pv_node && depth > 0 && !in_check;
 
   const int first = score_moves(game, &movelist, depth, hash_move, prev_move, my_prev_move);
   hash_move = movelist.move[first];
@@ -279,6 +295,13 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
         continue;
       }
       legal_moves++;
+      // Late quiet moves near the leaves rarely change anything once a
+      // line that is not lost has been found.
+      if (prune_late_moves && legal_moves > late_move_count[draft / PLY] && order < 1000 &&
+          !is_capture_move(move) && !is_promotion_move(move) && !game->board->in_check && best_score > -MATE_BOUND) {
+        takeback_no_check(game);
+        continue;
+      }
       const uint64_t nodes_before = game->moves_searched++;
 
       int local_extension = extension ? extension

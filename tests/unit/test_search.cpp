@@ -203,10 +203,13 @@ TEST(NullMove, FailHighStoresTheReducedDepth)
   for (null_case c : {null_case{8, false, 0}, null_case{32, false, 0}, null_case{40, true, 1},
                       null_case{64, true, 3}}) {
     // White, a queen up, to move after two quiet moves: passing still wins.
+    // Beta a little below the static score, so that it is the null move
+    // and not the static score alone that cuts.
     game_ptr game = new_game("r3k3/pppp4/8/8/8/8/PPPP4/RQ2K3 w - - 0 1");
     play_moves(game.get(), "Kf1 Kf8");
-    const int score = search(game.get(), 1, c.draft, -1, 0);
-    EXPECT_GE(score, 0);
+    const int beta = static_evaluation(game.get(), game->side_to_move, -MATE_SCORE, MATE_SCORE) - 40;
+    const int score = search(game.get(), 1, c.draft, beta - 1, beta);
+    EXPECT_GE(score, beta);
     int depth = -1, stored_score = 0;
     unsigned flags = 0;
     move_t move = 1;
