@@ -154,7 +154,7 @@ bool load_data(const std::vector<std::string> &files, size_t max_positions, data
       end_game(g);
       return false;
     }
-    char line[1024];
+    char line[4096];
     while (std::fgets(line, sizeof line, f)) {
       char *bar1 = std::strchr(line, '|');
       char *bar2 = bar1 ? std::strchr(bar1 + 1, '|') : nullptr;
