@@ -88,6 +88,80 @@ inline void remember_good_move(gamestate_t *game, move_t move, move_t prev_move,
 
 }  // namespace
 
+move_loop_t node_move_loop(const gamestate_t *game, int depth, int draft, bool pv_node, int extension,
+                           bool mate_threat, int static_score)
+{
+  const bool in_check = game->board->in_check;
+  move_loop_t loop;
+  loop.depth = depth;
+  loop.draft = draft;
+  loop.extension = extension;
+  loop.static_score = static_score;
+  loop.pv_node = pv_node;
+  loop.in_check = in_check;
+  loop.mate_threat = mate_threat;
+  loop.reduction_candidate = draft <= 4 * PLY && !pv_node && depth > 0 && !in_check;
+  loop.prune_late_moves = draft < 4 * PLY && !pv_node && depth > 0 && !in_check;
+  loop.me = game->side_to_move;
+  loop.prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
+  loop.my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
+  return loop;
+}
+
+move_outcome_t search_later_move(gamestate_t *game, const move_loop_t &loop, move_t move, int order, int legal_moves,
+                                 int alpha, int beta, int best_score, int *score_out)
+{
+  const int depth = loop.depth, draft = loop.draft, extension = loop.extension, static_score = loop.static_score;
+  const bool in_check = loop.in_check, mate_threat = loop.mate_threat, pv_node = loop.pv_node;
+  const bool reduction_candidate = loop.reduction_candidate, prune_late_moves = loop.prune_late_moves;
+  const move_t prev_move = loop.prev_move, my_prev_move = loop.my_prev_move;
+  const uint8_t me = loop.me;
+
+  playmove(game, move);
+  if (!in_check && move_leaves_player_in_check(game, move, me)) {
+    takeback_no_check(game);
+    return move_outcome_t::illegal;
+  }
+  // Late quiet moves near the leaves rarely change anything once a
+  // line that is not lost has been found.
+  if (prune_late_moves && legal_moves > late_move_count[draft / PLY] && order < 1000 &&
+      !is_capture_move(move) && !is_promotion_move(move) && !game->board->in_check && best_score > -MATE_BOUND) {
+    takeback_no_check(game);
+    return move_outcome_t::pruned;
+  }
+  game->moves_searched++;
+
+  int local_extension = extension ? extension
+                                  : reduce_late_moves(game, move, order, mate_threat, prev_move, draft, pv_node,
+                                                      legal_moves);
+  if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
+
+  if (local_extension == 0 && reduce_from_history(game, move, prev_move, my_prev_move, static_score, alpha))
+    local_extension = -PLY;
+
+  int score;
+  if (reduction_candidate && !game->board->in_check && local_extension == 0 &&
+      static_score + futility_margins[draft / PLY] < alpha) {
+    // Far below alpha near the leaves: a shallow look first shows whether
+    // the move can lift the position at all.
+    score = -alphabeta(game, depth + 1, new_depth[draft / PLY] * PLY, -alpha - 1, -alpha);
+    if (score > alpha && score < beta) score = -alphabeta(game, depth + 1, draft - PLY, -alpha - 1, -alpha);
+  } else {
+    score = -alphabeta(game, depth + 1, draft - PLY + local_extension, -alpha - 1, -alpha);
+  }
+  if (score > alpha) {
+    if (score < beta) {
+      score = -alphabeta(game, depth + 1, draft - PLY - 1, -beta, -alpha);
+      if (score > alpha) score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
+    } else if (local_extension < 0) {
+      score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
+    }
+  }
+  takeback_no_check(game);
+  *score_out = score;
+  return move_outcome_t::searched;
+}
+
 int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
 {
   const bool pv_node = beta - alpha > 1;
@@ -211,8 +285,6 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   if (movelist.num_moves == 0) return in_check ? depth - MATE_SCORE : 0;
   game->num_moves[depth] = static_cast<uint8_t>(movelist.num_moves);
 
-  const bool reduction_candidate = draft <= 4 * PLY && !pv_node && depth > 0 && !in_check;
-  const bool prune_late_moves = draft < 4 * PLY && !pv_node && depth > 0 && !in_check;
 
   const int first = score_moves(game, &movelist, depth, hash_move, prev_move, my_prev_move);
   hash_move = movelist.move[first];
@@ -277,10 +349,11 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
     if (!in_check && static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
     sort_moves(movelist.perm, movelist.num_moves, movelist.score);
     movelist.cur_move = 1;
+    const move_loop_t loop = node_move_loop(game, depth, draft, pv_node, extension, mate_threat, static_score);
     // Idle threads take the remaining moves. A split that was abandoned
     // from above leaves results that must not reach the table.
     if (split_ok && !pv_node && draft >= MIN_SPLIT_DRAFT) {
-      split(game, &movelist, static_score, &alpha, &beta, depth, draft, &best_score, &best);
+      split(game, &movelist, loop, &alpha, &beta, &best_score, &best);
       if (search_must_stop(game)) return 0;
     }
 
@@ -288,49 +361,16 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
       const move_t move = get_next_move(&movelist);
       const int order = get_move_score(&movelist);
 
-      playmove(game, move);
-      if (!in_check && move_leaves_player_in_check(game, move, me)) {
-        takeback_no_check(game);
+      const uint64_t nodes_before = game->moves_searched;
+      int score;
+      const move_outcome_t outcome =
+          search_later_move(game, loop, move, order, legal_moves + 1, alpha, beta, best_score, &score);
+      if (outcome == move_outcome_t::illegal) {
         game->num_moves[depth]--;
         continue;
       }
       legal_moves++;
-      // Late quiet moves near the leaves rarely change anything once a
-      // line that is not lost has been found.
-      if (prune_late_moves && legal_moves > late_move_count[draft / PLY] && order < 1000 &&
-          !is_capture_move(move) && !is_promotion_move(move) && !game->board->in_check && best_score > -MATE_BOUND) {
-        takeback_no_check(game);
-        continue;
-      }
-      const uint64_t nodes_before = game->moves_searched++;
-
-      int local_extension = extension ? extension
-                                      : reduce_late_moves(game, move, order, mate_threat, prev_move, draft, pv_node,
-                                                          legal_moves);
-      if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
-
-      if (local_extension == 0 && reduce_from_history(game, move, prev_move, my_prev_move, static_score, alpha))
-        local_extension = -PLY;
-
-      int score;
-      if (reduction_candidate && !game->board->in_check && local_extension == 0 &&
-          static_score + futility_margins[draft / PLY] < alpha) {
-        // Far below alpha near the leaves: a shallow look first shows whether
-        // the move can lift the position at all.
-        score = -alphabeta(game, depth + 1, new_depth[draft / PLY] * PLY, -alpha - 1, -alpha);
-        if (score > alpha && score < beta) score = -alphabeta(game, depth + 1, draft - PLY, -alpha - 1, -alpha);
-      } else {
-        score = -alphabeta(game, depth + 1, draft - PLY + local_extension, -alpha - 1, -alpha);
-      }
-      if (score > alpha) {
-        if (score < beta) {
-          score = -alphabeta(game, depth + 1, draft - PLY - 1, -beta, -alpha);
-          if (score > alpha) score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
-        } else if (local_extension < 0) {
-          score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
-        }
-      }
-      takeback_no_check(game);
+      if (outcome == move_outcome_t::pruned) continue;
 
       const uint64_t nodes = game->moves_searched - nodes_before;
       if (nodes > max_nodes) {
@@ -355,7 +395,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
 
       if (split_ok && draft >= MIN_SPLIT_DRAFT) {
         const int alpha_before_split = alpha;
-        split(game, &movelist, static_score, &alpha, &beta, depth, draft, &best_score, &best);
+        split(game, &movelist, loop, &alpha, &beta, &best_score, &best);
         if (search_must_stop(game)) return 0;
         // A move searched at the split point that raised alpha in the window
         // made the score exact, as it would have done here.

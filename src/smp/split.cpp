@@ -22,9 +22,10 @@ inline uint32_t thread_bit(int n) { return uint32_t(1) << n; }
 
 // Puts the node's context into a fresh split point of master me and takes
 // every waiting thread that may help. With split_mutex held.
-split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, int static_score, int alpha, int beta,
-                          int depth, int draft, int score, move_t best_move)
+split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int alpha,
+                          int beta, int score, move_t best_move)
 {
+  const int depth = loop.depth;
   thread_t &master = thread[me];
   split_t *sp = &splitpoint[me][master.active_splits];
   master.active_splits++;
@@ -36,9 +37,9 @@ split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, int s
   sp->beta = beta;
   sp->score = score;
   sp->best_move = best_move;
+  sp->loop = loop;
   sp->depth = depth;
-  sp->draft = draft;
-  sp->static_score = static_score;
+  sp->draft = loop.draft;
   sp->stop = false;
   sp->all_moves_taken = false;
   sp->game->length_of_variation[depth + 1] = depth + 1;
@@ -236,9 +237,10 @@ bool thread_should_stop(int id)
   return false;
 }
 
-void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha, int *beta, int depth, int draft,
-           int *score, move_t *best_move)
+void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int *alpha, int *beta, int *score,
+           move_t *best_move)
 {
+  const int depth = loop.depth;
   // Nothing to share once the last move has been taken.
   if (threads_created <= 1 || movelist->cur_move >= movelist->num_moves) return;
   const int me = game->thread_id;
@@ -252,8 +254,7 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
     unlock_split_mutex();
     return;
   }
-  split_t *sp =
-      open_split_point(me, game, movelist, static_score, *alpha, *beta, depth, draft, *score, *best_move);
+  split_t *sp = open_split_point(me, game, movelist, loop, *alpha, *beta, *score, *best_move);
   unlock_split_mutex();
 
   const uint32_t workers = sp->workers;
@@ -291,51 +292,32 @@ void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha
 void search_split(gamestate_t *game, split_t *sp)
 {
   const int id = game->thread_id;
-  const uint8_t me = game->side_to_move;
-  const bool check = game->board->in_check;
   movelist_t *movelist = sp->movelist;
 
   pthread_spin_lock(&sp->lock);
-  const int depth = sp->depth, draft = sp->draft, static_score = sp->static_score;
+  const move_loop_t &loop = sp->loop;
+  const int depth = loop.depth;
   const int num_moves = movelist->num_moves;
-  const move_t prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
-  const move_t my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
   game->num_moves[depth] = static_cast<uint8_t>(num_moves);
   int alpha = sp->alpha;
   const int beta = sp->beta;
-  const bool pv = alpha + 1 < beta;
 
   while (movelist->cur_move < num_moves && !thread_should_stop(id) && alpha < beta) {
     const move_t move = get_next_move(movelist);
     const int order = get_move_score(movelist);
     if (movelist->cur_move == num_moves) sp->all_moves_taken.store(true, std::memory_order_relaxed);
+    // The place of the move in the list stands for its number among the
+    // legal ones.
     const int move_number = movelist->cur_move;
+    const int best_score = sp->score;
     pthread_spin_unlock(&sp->lock);
 
-    playmove(game, move);
-    if (!check && move_leaves_player_in_check(game, move, me)) {
-      takeback_no_check(game);
-      pthread_spin_lock(&sp->lock);
-      continue;
-    }
-    game->moves_searched++;
-
-    // In check every move is extended; otherwise late moves are reduced as
-    // in the node's own loop, a mate threat being unknown here. The place
-    // of the move in the list stands for its number among the legal ones.
-    int local_extension =
-        check ? PLY : reduce_late_moves(game, move, order, false, prev_move, draft, pv, move_number);
-    if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
-    if (local_extension == 0 && reduce_from_history(game, move, prev_move, my_prev_move, static_score, alpha))
-      local_extension = -PLY;
-    const bool reduced = local_extension < 0;
-
-    int score = -alphabeta(game, depth + 1, draft - PLY + local_extension, -alpha - 1, -alpha);
-    if (score > alpha && pv) score = -alphabeta(game, depth + 1, draft - PLY + local_extension, -beta, -alpha);
-    if (score > alpha && reduced) score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
-    takeback_no_check(game);
+    int score;
+    const move_outcome_t outcome =
+        search_later_move(game, loop, move, order, move_number, alpha, beta, best_score, &score);
 
     pthread_spin_lock(&sp->lock);
+    if (outcome != move_outcome_t::searched) continue;
     if (abort_search) stop_split_search(sp);
     // A result reached while stopping means nothing.
     if (thread_should_stop(id)) continue;

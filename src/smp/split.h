@@ -26,7 +26,9 @@ struct alignas(64) split_t {
   gamestate_t *game;
   // The master's move list of the node; cur_move is the next move to hand out.
   movelist_t *movelist;
-  int static_score;
+  // How the node's loop searches its moves; fixed while the split point is
+  // open.
+  move_loop_t loop;
   std::atomic<int> draft, depth;
   std::atomic<bool> stop;
   // Every move has been handed out: a thread that comes late finds nothing.

@@ -6,7 +6,9 @@
 // searches there.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "search/killer.h"
 #include "search/search.h"
@@ -41,7 +43,7 @@ TEST_F(SmpSplit, CutOffStopsTheThreadsInOtherMoves)
     move_t best = node.movelist.move[node.movelist.perm[0]];
     {
       watchdog_t watchdog(30);
-      split(game, &node.movelist, 0, &alpha, &beta, 0, 60 * 8, &score, &best);
+      split(game, &node.movelist, node.loop(60 * 8, alpha, beta), &alpha, &beta, &score, &best);
       EXPECT_FALSE(watchdog.rescued()) << threads << " threads";
     }
     sleep_all_threads();
@@ -55,6 +57,44 @@ TEST_F(SmpSplit, CutOffStopsTheThreadsInOtherMoves)
     EXPECT_FALSE(thread_should_stop(0));
     abort_search = false;
   }
+}
+
+// A thread that was not waiting when the split point opened joins it once
+// it is idle. The node's first two moves are searched sixty plies deep, by
+// the two threads that were waiting; the mate comes third, so only a thread
+// that joins later can find it and end the split point.
+TEST_F(SmpSplit, ThreadThatComesLateJoins)
+{
+  const char *scholar = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
+  init_threads(3);
+  split_node_t node(scholar);
+  gamestate_t *game = node.game.get();
+  node.place("a3", 1);
+  node.place("h3", 2);
+  node.place("Qxf7", 3);
+  copy_game_history(game);
+  wake_all_threads();
+  // Thread 2 goes back to sleep, as all do at the end of a search, and is
+  // woken again while the split point is open.
+  thread[2].state = THREAD_SLEEPING;
+  clear_smp_statistics();
+  std::thread late([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    wake_all_threads();
+  });
+  int alpha = 500, beta = 501, score = -50;
+  move_t best = node.movelist.move[node.movelist.perm[0]];
+  {
+    watchdog_t watchdog(30);
+    split(game, &node.movelist, node.loop(60 * 8, alpha, beta), &alpha, &beta, &score, &best);
+    EXPECT_FALSE(watchdog.rescued());
+  }
+  late.join();
+  sleep_all_threads();
+  EXPECT_EQ(score, 15999);
+  EXPECT_EQ(best, find_move(game, "Qxf7"));
+  EXPECT_EQ(get_smp_statistics().late_joins, 1u);
+  abort_search = false;
 }
 
 // A back-rank mate in two, in a window that it lifts without a cut-off.
@@ -73,7 +113,7 @@ TEST_F(SmpSplit, BestLineFoundThereReachesTheNode)
     wake_all_threads();
     int alpha = -50, beta = 15999, score = -60;
     move_t best = node.movelist.move[node.movelist.perm[0]];
-    split(game, &node.movelist, 0, &alpha, &beta, 0, 5 * 8, &score, &best);
+    split(game, &node.movelist, node.loop(5 * 8, alpha, beta), &alpha, &beta, &score, &best);
     sleep_all_threads();
     EXPECT_EQ(score, 15997) << threads << " threads";
     EXPECT_EQ(best, find_move(game, "Rd8+"));
@@ -108,7 +148,7 @@ TEST_F(SmpSplit, EveryWorkersCountsReachTheNode)
     const uint64_t before = game->moves_searched;
     int alpha = -100, beta = 100, score = -200;
     move_t best = node.movelist.move[node.movelist.perm[0]];
-    split(game, &node.movelist, 0, &alpha, &beta, 0, 8, &score, &best);
+    split(game, &node.movelist, node.loop(8, alpha, beta), &alpha, &beta, &score, &best);
     sleep_all_threads();
     ASSERT_EQ(game->moves_searched - before, 7u) << round;
   }

@@ -15,6 +15,7 @@
 #include "game.h"
 #include "movegen.h"
 #include "hash/hashtable.h"
+#include "search/search.h"
 #include "smp/smp.h"
 #include "smp/split.h"
 #include "smp/threads.h"
@@ -109,6 +110,14 @@ struct split_node_t {
     generate_moves(&movelist, g->board, g->side_to_move);
     for (int n = 0; n < movelist.num_moves; n++) movelist.perm[n] = n;
     movelist.cur_move = 1;
+  }
+
+  // The node's loop, as the search sets it up at ply index 0: the window
+  // tells whether it is a principal-variation node.
+  move_loop_t loop(int draft, int alpha, int beta) const
+  {
+    const gamestate_t *g = game.get();
+    return node_move_loop(g, 0, draft, alpha + 1 < beta, g->board->in_check ? PLY : 0, false, 0);
   }
 
   // Puts the move written as text at position at of the search order.

@@ -77,7 +77,7 @@ TEST_F(SmpThreads, WakingNeverMissesAHelper)
     node.movelist.cur_move = 1;
     int alpha = -100, beta = 100, score = -200;
     move_t best = node.movelist.move[node.movelist.perm[0]];
-    split(game, &node.movelist, 0, &alpha, &beta, 0, 8, &score, &best);
+    split(game, &node.movelist, node.loop(8, alpha, beta), &alpha, &beta, &score, &best);
     sleep_all_threads();
     for (int t = 1; t < 4; t++) ASSERT_EQ(thread[t].game->root_moves_played, game->root_moves_played) << round;
   }
