@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game.h"
+#include "search/search.h"
 
 inline constexpr int MAX_THREADS = 16;
 // A node offers its moves to other threads only with at least this much
@@ -21,10 +22,11 @@ void sleep_all_threads();
 // table and the game history up to the root.
 void share_static_psq(const combined_psq_t &psq);
 void copy_game_history(const gamestate_t *from);
-// Offers the rest of a node's move list to idle threads; returns once every
-// move handed out has been searched or the split point was stopped.
-void split(gamestate_t *game, movelist_t *movelist, int static_score, int *alpha, int *beta, int depth, int draft,
-           int *score, move_t *best_move);
+// Offers the rest of a node's move list to idle threads, which search its
+// moves as the node's loop would; returns once every move handed out has
+// been searched or the split point was stopped.
+void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int *alpha, int *beta, int *score,
+           move_t *best_move);
 // True when the split point thread id works for, or one above it, was
 // abandoned: the thread's search must unwind.
 bool thread_should_stop(int id);
