@@ -448,7 +448,13 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
       // A mate found but not yet proved shortest: search on.
     }
     if (game->check_keyboard && game->check_keyboard(game)) break;
-    if (game->check_clock && peek_timer(game) > get_game_time_for_move(game) / 2) break;
+    // A fixed time per move has nothing to save for later moves: the clock
+    // stops the search at its end and the best move so far is played. On a
+    // game clock, an iteration started after half the budget would seldom
+    // finish, and its time is better kept for the moves to come.
+    if (game->check_clock && game->check_clock != check_time_per_move_clock &&
+        peek_timer(game) > get_game_time_for_move(game) / 2)
+      break;
   }
 
   sleep_all_threads();

@@ -79,6 +79,23 @@ def test_go_movetime_answers_within_its_time(engine):
         check_legal(referee, MIDDLE_GAME, answered_within(e, 0.5 + MARGIN))
 
 
+def test_go_movetime_searches_until_its_time_is_up(engine):
+    # A fixed time per move has nothing to save for later moves: every
+    # iteration that ends well before the time is up (by the time the engine
+    # reports) is followed by another one.
+    movetime = 1000
+    with uci(engine) as e:
+        e.send("position fen " + MIDDLE_GAME)
+        e.send("go movetime %d" % movetime)
+        _, text = bestmove(e, timeout=movetime / 1000 + 10)
+        lines = text.splitlines()
+        for line, following in zip(lines, lines[1:]):
+            reported = re.match(r"info depth \d+ .*\btime (\d+) ", line)
+            if reported and int(reported.group(1)) < 0.8 * movetime:
+                check(following.startswith("info currmove"),
+                      "no further iteration after %r:\n%s" % (line, text))
+
+
 def test_go_with_clocks_reads_the_side_to_moves_clock(engine):
     # The side to move has 0.3 s, the other side plenty: the answer comes
     # soon. Read from the wrong clock, the budget would be minutes.
