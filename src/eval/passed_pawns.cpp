@@ -69,8 +69,14 @@ int passed_pawn_quality(const board_t *board, const attack_t *attack, int side, 
   const bitboard_t beside = shift_bitboard_file_left(pawn) | shift_bitboard_file_right(pawn);
   const bitboard_t support = beside | (side == 0 ? shift_bitboard_row_down(beside) : shift_bitboard_row_up(beside));
   if (support & board->bbp[PAWN] & board->bbc[side]) index += 1;
-  // A rook behind the pawn, seeing through it.
-  if (attack->xattacks[side][ROOK] & path) index += 1;
+  // A rook behind the pawn on its file, nothing between them: it pushes the
+  // pawn and keeps guarding the squares it leaves behind.
+  const bitboard_t behind = side == 0 ? fill_south(shift_bitboard_row_down(pawn)) : fill_north(shift_bitboard_row_up(pawn));
+  const bitboard_t blockers = behind & get_occupied(board);
+  if (blockers) {
+    const int nearest = side == 0 ? bitscan64(blockers) : forward_bitscan64(blockers);
+    if (board->bbp[ROOK] & board->bbc[side] & square_bitboards[nearest]) index += 1;
+  }
 
   // The rule of the square.
   const bitboard_t run = side == 0 ? white_pawn_square[square] : black_pawn_square[square];

@@ -72,6 +72,34 @@ TEST(PassedPawns, SupportAndBlockers)
   }
 }
 
+TEST(PassedPawns, RookBehindThePawnOnItsFile)
+{
+  // The a4 pawn with the rook on a neutral square (e3): free path 2, empty
+  // stop 1, the Black king outside the square 2.
+  const int neutral = 2 + 1 + 2;
+  struct case_t {
+    const char *fen;
+    int index;
+    const char *why;
+  } cases[] = {
+    {"6k1/8/8/8/P7/4R3/8/6K1 w - - 0 1", neutral, "a rook elsewhere"},
+    {"6k1/8/8/4R3/P7/8/8/6K1 w - - 0 1", neutral, "a rook beside the path, on an empty rank"},
+    {"6k1/8/R7/8/P7/8/8/6K1 w - - 0 1", 0 + 1 + 1 + 2, "a rook in front of the pawn: it blocks the path and defends"},
+    {"6k1/8/8/8/P7/8/8/R5K1 w - - 0 1", neutral + 1 + 1, "a rook behind it: defends it and pushes it"},
+    {"6k1/8/8/8/P7/8/N7/R5K1 w - - 0 1", neutral, "a knight between the rook and the pawn"},
+  };
+  for (const case_t &c : cases) {
+    evaluated_t e(c.fen);
+    EXPECT_EQ(e.quality(0, A4), c.index) << c.fen << ": " << c.why;
+    evaluated_t m(mirror_fen(c.fen).c_str());
+    EXPECT_EQ(m.quality(1, A5), c.index) << mirror_fen(c.fen) << ": " << c.why;
+  }
+  // The passed-pawn term of the rook beside the path and of the rook elsewhere.
+  evaluated_t beside("6k1/8/8/4R3/P7/8/8/6K1 w - - 0 1");
+  evaluated_t elsewhere("6k1/8/8/8/P7/4R3/8/6K1 w - - 0 1");
+  EXPECT_EQ(beside.passed_term(), elsewhere.passed_term());
+}
+
 TEST(PassedPawns, DuoAgainstALoneRook)
 {
   // Black not to move: the king catches nothing, +600, and the duo leaves
