@@ -71,6 +71,9 @@ ending_result_t evaluate_queen_pawn(const board_t *board, const eval_state_t *st
 
   const bitboard_t defender_zone =
       st->side_to_move == defender ? king_attack2[defending_king] : king_attack[defending_king];
+  // Only a pawn supported by its king can hold the queen off: the queen
+  // stops a lone pawn and wins it.
+  if (!on_square(defender_zone, pawn)) return ENDING_NOT_DECIDED;
   const bitboard_t hunters = attack.attacks[attacker][QUEEN] | attack.attacks[attacker][KING];
   if (hunters & (bit(pawn) | bit(promo)) & ~defender_zone) return ENDING_NOT_DECIDED;
 

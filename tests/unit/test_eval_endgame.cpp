@@ -114,9 +114,17 @@ TEST(RulesByPieceCount, WrongBishopAwayFromTheCorner)
   EXPECT_EQ(p.after, p.before / 4);
 }
 
-TEST(RulesByPieceCount, QueenAgainstBishopPawnOnTheSeventh)
+TEST(RulesByPieceCount, QueenAgainstPawnOnTheSeventh)
 {
+  // Bishop and rook pawns on the seventh, supported by their king, the
+  // attacking king far away: the classic draws.
   EXPECT_EQ(evaluate_fen("8/8/6K1/7Q/8/8/1kp5/8 w - - 0 1"), 0);
+  EXPECT_EQ(evaluate_fen("6K1/8/8/8/8/8/pk6/7Q w - - 0 1"), 0);
+  // The defending king far from its pawn: the queen wins it.
+  const ending_probe_t alone = probe("8/8/8/7K/5Q2/3k4/p7/8 w - - 0 1");
+  EXPECT_FALSE(alone.final);
+  EXPECT_EQ(alone.after, alone.before);
+  EXPECT_GT(evaluate_fen("8/8/8/7K/5Q2/3k4/p7/8 w - - 0 1"), 500);
   // The attacking king close enough: the rule does not decide.
   const ending_probe_t near = probe("8/8/8/7Q/8/3K4/1kp5/8 w - - 0 1");
   EXPECT_EQ(near.after, near.before);
