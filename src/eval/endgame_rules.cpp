@@ -141,14 +141,26 @@ ending_result_t evaluate_king_rook_king_pawn_ending(const board_t *board, const 
   if (!on_square(defender_zone, pawn)) return ENDING_NOT_DECIDED;
 
   const bitboard_t attacker_reach = attacker_to_move ? attacker_zone : bit(attacking_king);
-  if (st->side_to_move == defender && relative_rank_of(defender, pawn) == 6 &&
-      on_square(king_attack[defending_king], promo) && unpack_file(rook) != pawn_file &&
-      unpack_rank(rook) != unpack_rank(promo)) {
-    *ev = 0;
-    return ENDING_FINAL;
+  const bitboard_t run = defender == 0 ? white_pawn_square[pawn] : black_pawn_square[pawn];
+  const bool rook_behind = rook_file == pawn_file &&
+                           (defender == 0 ? unpack_rank(rook) < unpack_rank(pawn) : unpack_rank(rook) > unpack_rank(pawn));
+
+  // The pawn on the seventh, its king guarding the queening square, the other
+  // king too far to help: at best the rook is given for the new queen. That
+  // holds when the rook side moves (the rook reaches the queening square's
+  // file or rank) or when the rook already guards that square (also from
+  // behind the pawn); with the pawn's side to move and the square unguarded,
+  // the pawn queens safely and it is no draw.
+  if (relative_rank_of(defender, pawn) == 6 && on_square(king_attack[defending_king], promo) &&
+      !(attacker_reach & run)) {
+    const bool guarded =
+        on_square(attack.attacks[attacker][ROOK], promo) || (rook_behind && on_square(attack.attacks[attacker][ROOK], pawn));
+    if (attacker_to_move || guarded) {
+      *ev = 0;
+      return ENDING_FINAL;
+    }
   }
 
-  const bitboard_t run = defender == 0 ? white_pawn_square[pawn] : black_pawn_square[pawn];
   if (attacker_reach & run) return ENDING_NOT_DECIDED;
 
   if (on_square(span, defending_king) && is_rook_file(pawn)) {
@@ -171,8 +183,6 @@ ending_result_t evaluate_king_rook_king_pawn_ending(const board_t *board, const 
   }
 
   if (relative_rank_of(defender, pawn) >= 5) {
-    const bool rook_behind = unpack_file(rook) == pawn_file &&
-                             (defender == 0 ? unpack_rank(rook) < unpack_rank(pawn) : unpack_rank(rook) > unpack_rank(pawn));
     if (rook_behind) *ev /= 2;
     *ev /= 2;
   }

@@ -132,13 +132,25 @@ TEST(RulesByPieceCount, QueenAgainstPawnOnTheSeventh)
 
 TEST(RulesByPieceCount, RookAgainstPawnOnTheSeventh)
 {
-  // Black to move, king beside the promotion square, the rook not behind
-  // the pawn and not on the first rank.
-  const ending_probe_t p = probe("7R/8/6K1/8/8/8/kp6/8 b - - 0 1");
-  EXPECT_TRUE(p.final);
-  EXPECT_EQ(p.after, 0);
-  // With the rook on the promotion rank the rule lets the search decide.
-  EXPECT_NE(evaluate_fen("8/8/6K1/8/8/8/kp6/7R b - - 0 1"), 0);
+  // The Black pawn on its seventh, its king beside the queening square, the
+  // White king far away.
+  struct case_t {
+    const char *fen;
+    bool draw;
+    const char *why;
+  } cases[] = {
+    {"5R2/8/8/8/8/8/K2p4/4k3 b - - 0 1", false, "Black queens and the rook cannot win the queen"},
+    {"7R/8/6K1/8/8/8/kp6/8 b - - 0 1", false, "the same on the b-file"},
+    {"5R2/8/8/8/8/8/K2p4/4k3 w - - 0 1", true, "White to move gives the rook for the new queen"},
+    {"3R4/8/8/8/8/8/K2p4/4k3 b - - 0 1", true, "the rook behind the pawn takes the new queen"},
+    {"8/8/6K1/8/8/8/kp6/7R b - - 0 1", true, "the rook on the first rank takes the new queen"},
+  };
+  for (const case_t &c : cases) {
+    const ending_probe_t p = probe(c.fen);
+    EXPECT_EQ(p.final, c.draw) << c.fen << ": " << c.why;
+    if (c.draw) EXPECT_EQ(p.after, 0) << c.fen << ": " << c.why;
+    else EXPECT_NE(evaluate_fen(c.fen), 0) << c.fen << ": " << c.why;
+  }
 }
 
 TEST(RulesByPieceCount, MinorAgainstMinorWithoutPawns)
