@@ -7,8 +7,10 @@
 inline constexpr int MAX_THREADS = 16;
 // A node offers its moves to other threads only with at least this much
 // draft left (in eighths of a ply): a smaller subtree is not worth the
-// copying and the waiting at the end.
-inline constexpr int MIN_SPLIT_DRAFT = 4 * PLY + 1;
+// copying and the waiting at the end. Two plies keep idle helpers supplied
+// with work: with more than four, a quarter of their time at four threads
+// went in waiting for a split point.
+inline constexpr int MIN_SPLIT_DRAFT = 2 * PLY;
 
 // Starts min(num_threads, 16) search threads, the main thread included;
 // with 0 or 1 the search stays on the main thread alone.
