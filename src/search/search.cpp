@@ -54,13 +54,19 @@ inline int fifty_counter_before_last_move(const gamestate_t *game)
   return game->fifty_counter[game->moves_played ? game->moves_played - 1 : 0];
 }
 
-// Fifty-move rule, repetition inside the search, or bare minor pieces. A
-// mate on the move that reaches the fifty-move limit still counts.
+// Fifty-move rule, repetition, or bare minor pieces. The fifty-move draw
+// comes with the hundredth half-move without a capture or a pawn move (or
+// lies behind, in the position before the last move); a mate on that move
+// still counts. A null move ends the count, as it ends the search for
+// repetitions.
 bool legal_draw(const gamestate_t *game, int depth, int fifty, int *score)
 {
-  if (fifty <= 101 && !position_repeated(game) && !material_draw(game->board)) return false;
+  const bool reversible_last_move =
+      game->moves_played && !is_irreversible_move(game->move_list[game->moves_played - 1]);
+  const bool fifty_moves = fifty >= 100 || (fifty == 99 && reversible_last_move);
+  if (!fifty_moves && !position_repeated(game) && !material_draw(game->board)) return false;
   *score = 0;
-  if (fifty > 100 && game->board->in_check) {
+  if (fifty_moves && game->board->in_check) {
     movelist_t movelist;
     generate_moves(&movelist, game->board, game->side_to_move);
     if (movelist.num_moves == 0) *score = depth - MATE_SCORE;

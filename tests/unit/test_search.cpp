@@ -73,23 +73,34 @@ TEST(Search, MateOnTheFiftiethMoveBeatsTheDraw)
   EXPECT_EQ(search(game.get(), 4, 16, -16000, 16000), 0);
 }
 
-TEST(Search, FiftyMoveCountBeforeTheLastMoveDecides)
+TEST(Search, FiftyMoveDrawComesWithTheHundredthHalfMove)
 {
   const char *fen = "4k3/8/8/3p4/4P3/8/8/Q3K3 w - - %d 60";
-  char text[80];
-  snprintf(text, sizeof text, fen, 101);
-  game_ptr game = new_game(text);
-  search(game.get(), 0, 8, -16000, 16000);
-  EXPECT_GT(game->positions_evaluated, 0u);
-  snprintf(text, sizeof text, fen, 102);
-  game = new_game(text);
-  EXPECT_EQ(search(game.get(), 0, 8, -16000, 16000), 0);
-  EXPECT_EQ(game->positions_evaluated, 0u);
-  // The capture resets the count, but the node looks at the count before it.
-  play_moves(game.get(), "exd5");
-  EXPECT_EQ(game->fifty_counter[game->moves_played], 0);
-  EXPECT_EQ(search(game.get(), 0, 8, -16000, 16000), 0);
-  EXPECT_EQ(game->positions_evaluated, 0u);
+  struct case_t {
+    int count;
+    const char *moves;
+    bool draw;
+    const char *why;
+  } cases[] = {
+    {99, "", false, "99 half-moves"},
+    {100, "", true, "100 half-moves"},
+    {99, "Qa2", true, "the hundredth half-move"},
+    {99, "exd5", false, "a capture on the hundredth half-move starts the count again"},
+    {100, "exd5", true, "a capture after the hundredth: the position before it was drawn"},
+  };
+  for (const case_t &c : cases) {
+    char text[80];
+    snprintf(text, sizeof text, fen, c.count);
+    game_ptr game = new_game(text);
+    play_moves(game.get(), c.moves);
+    const int score = search(game.get(), 0, 8, -16000, 16000);
+    if (c.draw) {
+      EXPECT_EQ(score, 0) << c.why;
+      EXPECT_EQ(game->positions_evaluated, 0u) << c.why;
+    } else {
+      EXPECT_GT(game->positions_evaluated, 0u) << c.why;
+    }
+  }
 }
 
 TEST(Search, RepetitionInsideTheSearchOrOfTheGameIsADraw)

@@ -72,6 +72,18 @@ TEST(RootDriver, ADrawByRuleIsPlayedOn)
   }
 }
 
+TEST(RootDriver, TheLineShownEndsAtTheFiftyMoveDraw)
+{
+  // Three half-moves from the limit and no mate within reach: every line is
+  // a draw on the third half-move, and the line shown stops there.
+  game_ptr game = new_game("4k3/8/8/8/8/8/8/R3K3 w - - 97 90");
+  game->analysing = true;
+  stop_analysing = false;
+  EXPECT_TRUE(computer_play(game.get(), 6));
+  EXPECT_GE(game->length_of_variation[0], 1);
+  EXPECT_LE(game->length_of_variation[0], 3);
+}
+
 TEST(RootDriver, AnalysisOfADrawnPositionEndsAfterOneSearch)
 {
   game_ptr game = new_game("4k3/8/8/8/8/8/8/R3K3 w - - 110 90");
