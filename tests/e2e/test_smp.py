@@ -2,8 +2,8 @@
 UCI mode, the option Cores) start up to 16 search threads, one meaning none
 besides the main thread, any number of times, with searches in between that
 play legal moves and find the same mates; "pause" holds every thread and
-keeps the time left; the program ends cleanly with its threads running, also
-in the middle of a search."""
+keeps the time left, also while the engine ponders; the program ends
+cleanly with its threads running, also in the middle of a search."""
 
 import itertools
 import os
@@ -14,6 +14,7 @@ import time
 from harness import Engine, check, check_equal, run_tests, xboard_engine
 
 MOVE = re.compile(r"move (\S+)\n")
+HINT = re.compile(r"^Hint: (\S+)\n", re.M)
 MIDDLEGAME = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
 ITERATION = re.compile(r"^ *(\d+) +(-?\d+) +\d+ +\d+ ", re.M)
 
@@ -124,6 +125,28 @@ def test_pause_holds_every_thread(engine):
         resumed = time.monotonic()
         e.read_until(MOVE)
         check(time.monotonic() - resumed > 0.4, "thinking went on after resume")
+
+
+def test_pause_holds_every_thread_of_a_ponder_search(engine):
+    """Pondering with four threads: "pause" stops all of them until
+    "resume", then pondering goes on and the opponent's move, the expected
+    one, is answered."""
+    with xboard_engine(engine, "new", "cores 4", "hard", "st 0.3") as e:
+        e.send("e2e4")
+        hint = HINT.search(e.read_until(HINT)).group(1)
+        e.read_line()  # the ponder search has started
+        time.sleep(0.3)
+        e.send("pause")
+        time.sleep(0.5)
+        before = processor_seconds(e.process.pid)
+        text = e.read_available(1.5)
+        used = processor_seconds(e.process.pid) - before
+        check("move" not in text, "no move while paused:\n" + text)
+        check(used < 0.5, "%.2f s of processor time in 1.5 s of pause while pondering with four threads" % used)
+        e.send("resume")
+        check(ITERATION.match(e.read_line()), "pondering goes on after resume")
+        e.send(hint)
+        check(MOVE.search(e.read_until(MOVE)), "the expected reply is answered")
 
 
 def test_program_ends_with_threads_running(engine):
