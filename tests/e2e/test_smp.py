@@ -11,7 +11,7 @@ import re
 import sys
 import time
 
-from harness import Engine, check, check_equal, run_tests, xboard_engine
+from harness import Engine, EngineTimeout, check, check_equal, run_tests, xboard_engine
 
 MOVE = re.compile(r"move (\S+)\n")
 HINT = re.compile(r"^Hint: (\S+)\n", re.M)
@@ -174,7 +174,12 @@ def test_program_ends_with_threads_running(engine):
                     e.send("xboard")
                 e.send("go")
             e.read_available(wait)
-            check_equal(e.quit(), 0, "exit status of quit during a search (%s, %d cores)" % (dialect, cores))
+            where = "%s, %d cores, quit after %.1f s" % (dialect, cores, wait)
+            try:
+                status = e.quit()
+            except EngineTimeout as timeout:
+                raise AssertionError("quit during a search did not end the program (%s): %s" % (where, timeout))
+            check_equal(status, 0, "exit status of quit during a search (%s)" % where)
 
 
 if __name__ == "__main__":
