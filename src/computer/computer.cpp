@@ -33,6 +33,12 @@ constexpr int MAX_ITERATIONS = 60;
 constexpr int ILLEGAL_MOVE_SCORE = -48000;
 constexpr int ASPIRATION_WINDOW = 50;
 constexpr int FIRST_WIDENING = 100;
+// On a game clock: a best score that falls this far from one iteration to
+// the next, or a new best move after this depth, asks for more time; a best
+// move that stood this many iterations for less.
+constexpr int SCORE_DROP = 20;
+constexpr int UNSTABLE_FROM_DEPTH = 4;
+constexpr int SETTLED_ITERATIONS = 4;
 // A score this close to the mate score means a forced mate was seen.
 constexpr int MATE_FOUND = 14999;
 // The opening moves get a little noise so that games differ.
@@ -169,6 +175,8 @@ int search_root_move(gamestate_t *game, int depth, bool exact, int r, int alpha,
     const int score = -alphabeta(game, 0, PLY * depth - r, -beta, -alpha);
     if (abort_search) return score;
     if (exact && score <= alpha && alpha > -MATE_SCORE) {
+      // The best move fails low: its re-search deserves more time.
+      allow_extra_time(game);
       if (score > MATE_BOUND) {
         alpha = score - 2;
       } else {
@@ -355,6 +363,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   best_lines_t best_lines;
   int mate_depth = 0;
   int shown_best_move = best_move;
+  int previous_best_move = best_move, previous_score = root.score[best_move], settled_iterations = 0;
   for (int depth = 1; depth < last_depth; depth++) {
     int best_score = root.score[best_move];
     scale_history(game);
@@ -450,11 +459,15 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     if (game->check_keyboard && game->check_keyboard(game)) break;
     // A fixed time per move has nothing to save for later moves: the clock
     // stops the search at its end and the best move so far is played. On a
-    // game clock, an iteration started after half the budget would seldom
-    // finish, and its time is better kept for the moves to come.
-    if (game->check_clock && game->check_clock != check_time_per_move_clock &&
-        peek_timer(game) > get_game_time_for_move(game) / 2)
-      break;
+    // game clock, a best move in trouble earns more time, a best move that
+    // has stood for several iterations less.
+    const bool changed = best_move != previous_best_move;
+    const bool dropped = depth > 1 && root.score[best_move] < previous_score - SCORE_DROP;
+    if (dropped || (changed && depth > UNSTABLE_FROM_DEPTH)) allow_extra_time(game);
+    settled_iterations = changed ? 0 : settled_iterations + 1;
+    previous_best_move = best_move;
+    previous_score = root.score[best_move];
+    if (!may_start_iteration(game, settled_iterations >= SETTLED_ITERATIONS && !dropped)) break;
   }
 
   sleep_all_threads();

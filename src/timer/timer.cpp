@@ -1,5 +1,6 @@
 #include "timer/timer.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "misc/keypressed.h"
@@ -45,7 +46,32 @@ int get_game_time_for_move(const gamestate_t *game)
 
 bool check_time_per_move_clock(const gamestate_t *game) { return peek_timer(game) >= game->time_per_move; }
 
-bool check_time_for_game(const gamestate_t *game) { return peek_timer(game) >= get_game_time_for_move(game); }
+bool check_time_for_game(const gamestate_t *game)
+{
+  const int budget = get_game_time_for_move(game);
+  if (budget == UNLIMITED_TIME) return false;
+  return peek_timer(game) >= budget + game->extra_time;
+}
+
+void allow_extra_time(gamestate_t *game)
+{
+  if (game->check_clock != check_time_for_game || game->pondering) return;
+  const int budget = get_game_time_for_move(game);
+  // Never more than a quarter of the clock for one move in all.
+  const int room = game->time_left[game->running_clock] / 4 - budget;
+  game->extra_time = std::max(0, std::min(budget, room));
+}
+
+bool may_start_iteration(const gamestate_t *game, bool settled)
+{
+  if (!game->check_clock || game->check_clock == check_time_per_move_clock) return true;
+  const int budget = get_game_time_for_move(game);
+  if (budget == UNLIMITED_TIME) return true;
+  // The next iteration takes about as long as all before it together.
+  int limit = (budget + game->extra_time) / 2;
+  if (settled) limit = limit * 7 / 10;
+  return peek_timer(game) <= limit;
+}
 
 void set_time_per_move(gamestate_t *game, int msec)
 {

@@ -15,6 +15,16 @@ int get_game_time_for_move(const gamestate_t *game);
 bool check_time_per_move_clock(const gamestate_t *game);
 bool check_time_for_game(const gamestate_t *game);
 
+// On a game clock, a move whose best line is in trouble (its score dropped,
+// the best move changed) may take up to twice its budget: extra_time holds
+// what is granted beyond the budget for the current search.
+void allow_extra_time(gamestate_t *game);
+// Whether another iteration is worth starting: on a fixed time per move the
+// clock alone stops the search; on a game clock not after half the budget
+// (with any extra time), and sooner when the best move has long stood
+// (settled). The time saved goes to later moves.
+bool may_start_iteration(const gamestate_t *game, bool settled);
+
 void set_time_per_move(gamestate_t *game, int msec);
 void set_time_for_game(gamestate_t *game);
 void set_infinite_time(gamestate_t *game);

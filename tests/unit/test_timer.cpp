@@ -122,6 +122,50 @@ TEST(Clock, ChecksCompareTheTimeSinceTheStart)
   EXPECT_TRUE(check_time_for_game(game.get()));
 }
 
+// A game whose search started the given milliseconds ago.
+void started_ago(gamestate_t *game, int msec) { game->start_time = get_timer() - static_cast<uint64_t>(msec) * 1000; }
+
+TEST(Clock, ExtraTimeDoublesTheBudgetWithinAQuarterOfTheClock)
+{
+  auto game = clock_game(60000, 0, 0, 20);  // budget 3000 ms
+  allow_extra_time(game.get());
+  EXPECT_EQ(game->extra_time, 3000);
+  started_ago(game.get(), 4500);
+  EXPECT_FALSE(check_time_for_game(game.get()));
+  started_ago(game.get(), 6100);
+  EXPECT_TRUE(check_time_for_game(game.get()));
+
+  auto short_clock = clock_game(60000, 0, 5, 20);  // budget 12000 ms, a quarter is 15000
+  allow_extra_time(short_clock.get());
+  EXPECT_EQ(short_clock->extra_time, 3000);
+  auto last_move = clock_game(60000, 0, 1, 20);  // the budget is most of the clock
+  allow_extra_time(last_move.get());
+  EXPECT_EQ(last_move->extra_time, 0);
+
+  auto fixed = clock_game(60000, 0, 0, 20);
+  set_time_per_move(fixed.get(), 1000);
+  allow_extra_time(fixed.get());
+  EXPECT_EQ(fixed->extra_time, 0);
+}
+
+TEST(Clock, IterationsStartUntilHalfTheBudgetOrToTheEndOfAFixedTime)
+{
+  auto game = clock_game(60000, 0, 0, 20);  // budget 3000 ms
+  started_ago(game.get(), 1200);
+  EXPECT_TRUE(may_start_iteration(game.get(), false));
+  EXPECT_FALSE(may_start_iteration(game.get(), true));  // a settled move stops at 1050 ms
+  started_ago(game.get(), 1600);
+  EXPECT_FALSE(may_start_iteration(game.get(), false));
+  allow_extra_time(game.get());
+  EXPECT_TRUE(may_start_iteration(game.get(), false));
+
+  set_time_per_move(game.get(), 2000);
+  started_ago(game.get(), 1900);
+  EXPECT_TRUE(may_start_iteration(game.get(), true));
+  set_infinite_time(game.get());
+  EXPECT_TRUE(may_start_iteration(game.get(), false));
+}
+
 TEST(Clock, TimerCountsMicroseconds)
 {
   const uint64_t a = get_timer();
