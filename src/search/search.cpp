@@ -298,17 +298,13 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
 
   if (in_check) {
     extension += PLY;
-    // A forced reply costs the side nothing to look at more deeply.
+    // A forced reply is searched with the check's extension alone: a further
+    // ply for it would let a run of checks with single replies go on
+    // without ever losing depth.
     if (movelist.num_moves == 1) {
       game->moves_searched++;
       playmove(game, hash_move);
-      int score;
-      if (is_capture_move(hash_move)) {
-        score = -alphabeta(game, depth + 1, draft, -beta, -alpha);
-        if (score >= beta) score = -alphabeta(game, depth + 1, draft + PLY, -beta, -alpha);
-      } else {
-        score = -alphabeta(game, depth + 1, draft + PLY, -beta, -alpha);
-      }
+      const int score = -alphabeta(game, depth + 1, draft - PLY + extension, -beta, -alpha);
       takeback_no_check(game);
       if (search_must_stop(game)) return 0;
       if (score > alpha) backup_principle_variation(game, depth, hash_move);
