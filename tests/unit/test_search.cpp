@@ -204,6 +204,20 @@ TEST(TableCutoffFifty, LongReversibleRunsDoNotCut)
   EXPECT_NE(alphabeta(game.get(), 3, 8, 1233, 1234), 1234);
 }
 
+TEST(Extensions, ForcedReplyToACheckGetsTheChecksPlyAlone)
+{
+  // Black in check with one way out (Kh7): the reply is searched at the
+  // node's draft, one ply deeper than a move out of a quiet position, as any
+  // evasion is, so that its position lands in the table at that depth.
+  game_ptr game = new_game("R6k/8/5K2/8/8/8/8/8 b - - 0 1");
+  ASSERT_TRUE(game->board->in_check);
+  search(game.get(), 1, 24, -MATE_SCORE, MATE_SCORE);
+  play_moves(game.get(), "Kh7");
+  int depth = -1;
+  ASSERT_TRUE(stored(game.get(), &depth));
+  EXPECT_EQ(depth, 3);
+}
+
 TEST(NullMove, FailHighStoresTheReducedDepth)
 {
   struct null_case {
