@@ -101,6 +101,19 @@ def processor_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def pause_and_check_the_threads_hold(e, what):
+    """Sends "pause" to a running search: no move comes, and the process
+    uses next to no processor time over the next 1.5 s."""
+    time.sleep(0.3)
+    e.send("pause")
+    time.sleep(0.5)
+    before = processor_seconds(e.process.pid)
+    text = e.read_available(1.5)
+    used = processor_seconds(e.process.pid) - before
+    check("move" not in text, "no move while paused:\n" + text)
+    check(used < 0.5, "%.2f s of processor time in 1.5 s of pause %s" % (used, what))
+
+
 def test_pause_holds_every_thread(engine):
     """While the engine thinks about its move with four threads, "pause"
     stops all of them until "resume": the process uses next to no processor
@@ -113,14 +126,7 @@ def test_pause_holds_every_thread(engine):
         for line in ("new", "cores 4", "force", "setboard " + MIDDLEGAME, "st 2", "go"):
             e.send(line)
         e.read_line()  # the search has started
-        time.sleep(0.3)
-        e.send("pause")
-        time.sleep(0.5)
-        before = processor_seconds(e.process.pid)
-        text = e.read_available(1.5)
-        used = processor_seconds(e.process.pid) - before
-        check("move" not in text, "no move while paused:\n" + text)
-        check(used < 0.5, "%.2f s of processor time in 1.5 s of pause with four threads" % used)
+        pause_and_check_the_threads_hold(e, "with four threads")
         e.send("resume")
         resumed = time.monotonic()
         e.read_until(MOVE)
@@ -135,14 +141,7 @@ def test_pause_holds_every_thread_of_a_ponder_search(engine):
         e.send("e2e4")
         hint = HINT.search(e.read_until(HINT)).group(1)
         e.read_line()  # the ponder search has started
-        time.sleep(0.3)
-        e.send("pause")
-        time.sleep(0.5)
-        before = processor_seconds(e.process.pid)
-        text = e.read_available(1.5)
-        used = processor_seconds(e.process.pid) - before
-        check("move" not in text, "no move while paused:\n" + text)
-        check(used < 0.5, "%.2f s of processor time in 1.5 s of pause while pondering with four threads" % used)
+        pause_and_check_the_threads_hold(e, "while pondering with four threads")
         e.send("resume")
         check(ITERATION.match(e.read_line()), "pondering goes on after resume")
         e.send(hint)
