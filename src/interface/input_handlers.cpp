@@ -31,10 +31,16 @@ bool read_line() { return take_input_line(ponder_input); }
 
 bool read_waiting_line() { return input_line_waiting() && read_line(); }
 
-// "quit", or the end of input, in the middle of a search: the other search
-// threads may still be reading the game, so it is left for the end of the
-// process to release.
-[[noreturn]] void end_program_while_searching() { std::exit(0); }
+// "quit", or the end of input, in the middle of a search. The other search
+// threads are still at work in the game, its tables and the split points,
+// and the main thread's own search stays where it is, so none of that is
+// released or waited for: what was written is flushed and the process ends
+// at once. (Waiting for the helpers to unwind could hang the exit.)
+[[noreturn]] void end_program_while_searching()
+{
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
 
 // Holds the clock until "resume" arrives, so that the pause does not count
 // against the move; the other search threads wait meanwhile.
@@ -123,7 +129,7 @@ bool uci_keyboard_input_on_move(gamestate_t *game)
     game->check_keyboard = nullptr;
     return true;
   }
-  if (streq(line, "quit")) std::exit(0);
+  if (streq(line, "quit")) end_program_while_searching();
   // The GUI may ask at any time whether the engine is alive; the search
   // goes on.
   if (streq(line, "isready")) log_xboard_output("readyok\n");

@@ -15,14 +15,6 @@
 
 namespace {
 
-// At exit a search may still be running ("quit" read while thinking): the
-// helpers unwind at once instead of finishing their moves first.
-void stop_search_threads()
-{
-  abort_search = true;
-  kill_threads();
-}
-
 // "-book FILE" names the opening book, "-log [FILE]" opens the log, "-shell"
 // keeps the console's shell escape under an interface; any other argument
 // ends the program.
@@ -70,7 +62,9 @@ int main(int argc, char **argv)
 
   loop.ncore = get_number_of_cores();
   std::printf("Machine has %d core%s\n", loop.ncore, loop.ncore >= 2 ? "s" : "");
-  std::atexit(stop_search_threads);
+  // Between searches the helpers sleep: at the end they are woken to end.
+  // ("quit" during a search ends the process without them.)
+  std::atexit(kill_threads);
   std::printf("Locks are implemented as %s\n", "POSIX spinlock");
 
   if (unsigned flags = initialise_tablebase("gtb", 0, 0)) print_tablebase_availability(flags, false);

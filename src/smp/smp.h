@@ -15,7 +15,9 @@ inline constexpr int MIN_SPLIT_DRAFT = 2 * PLY;
 // Starts min(num_threads, 16) search threads, the main thread included;
 // with 0 or 1 the search stays on the main thread alone.
 void init_threads(int num_threads);
-// Ends every helper thread and releases what init_threads created.
+// Ends every helper thread and releases what init_threads created. Only
+// between searches: a helper that ends while a master may still take it
+// for a split point would be counted there as a worker for good.
 void kill_threads();
 // Around each search: helpers wake to wait for work, then sleep again.
 void wake_all_threads();

@@ -89,15 +89,6 @@ void answer_while_waiting(unsigned *rounds)
     abort_search = true;
 }
 
-// "quit" may end the process while the main thread works for a helper's
-// split point. The helpers are then told to die and unwind, but the main
-// thread will never leave: once it is the only worker left, nobody else
-// uses the split point and its master may go.
-bool abandoned_by_main_thread(const thread_t &self, const split_t *sp)
-{
-  return self.must_die && sp->workers.load(std::memory_order_acquire) == thread_bit(0);
-}
-
 // While its helpers finish, the master helps them: it offers itself as
 // waiting, and thread_can_help lets only threads that work for its split
 // point take it, so all it does lies below its own node. It returns once
@@ -110,8 +101,7 @@ void help_until_finished(int me, split_t *sp)
     unsigned rounds = 0, answered = 0;
     const uint64_t idle_since = get_timer();
     self.state = THREAD_WAITING;
-    while (self.state == THREAD_WAITING && sp->workers.load(std::memory_order_acquire) &&
-           !abandoned_by_main_thread(self, sp) && !join_split_point(me)) {
+    while (self.state == THREAD_WAITING && sp->workers.load(std::memory_order_acquire) && !join_split_point(me)) {
       if (me == 0) answer_while_waiting(&answered);
       else wait_while_held(self);
       spin_wait(&rounds);
