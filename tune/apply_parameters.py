@@ -12,7 +12,9 @@ import re
 import sys
 
 table = pathlib.Path(__file__).resolve().parent.parent / "include" / "eval_parameters.h"
-entry = re.compile(r"X\((\w+), (-?\d+), (-?\d+), (-?\d+), (-?\d+)\)")
+# An entry and the spaces before its line continuation, which stays in the
+# column it had, so that a longer or shorter value does not shift it.
+entry = re.compile(r"X\((\w+), (-?\d+), (-?\d+), (-?\d+), (-?\d+)\)( *)(?=\\|$)", re.M)
 
 
 def main():
@@ -32,13 +34,16 @@ def main():
 
     def replace(m):
         nonlocal changed
-        name, classic, tuned, low, high = m.groups()
+        name, classic, tuned, low, high, spaces = m.groups()
         new = values.get(name, int(classic)) if values else int(classic)
         if not int(low) <= new <= int(high):
             sys.exit(f"{name} = {new} lies outside {low}..{high}")
         if new != int(tuned):
             changed += 1
-        return f"X({name}, {classic}, {new}, {low}, {high})"
+        text = f"X({name}, {classic}, {new}, {low}, {high})"
+        if not spaces:
+            return text
+        return text + " " * max(1, len(m.group(0)) - len(text))
 
     text = entry.sub(replace, text)
     table.write_text(text)
