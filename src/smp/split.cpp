@@ -20,15 +20,26 @@ namespace {
 
 inline uint32_t thread_bit(int n) { return uint32_t(1) << n; }
 
+// A waiting thread is taken for a split point, or takes itself to join
+// one, by changing its state from waiting: of a master that reserves it
+// and the thread itself, only one succeeds.
+bool claim_waiting_thread(thread_t &t, uint8_t state)
+{
+  uint8_t waiting = THREAD_WAITING;
+  return t.state.compare_exchange_strong(waiting, state, std::memory_order_acq_rel);
+}
+
 // Puts the node's context into a fresh split point of master me and takes
-// every waiting thread that may help. With split_mutex held.
+// every waiting thread that may help (their bits in taken); null when none
+// could be taken after all. With split_mutex held.
 split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int alpha,
-                          int beta, int score, move_t best_move)
+                          int beta, int score, move_t best_move, uint32_t *taken)
 {
   const int depth = loop.depth;
   thread_t &master = thread[me];
+  // Not yet counted among the master's split points, and without workers:
+  // no thread looking for one to join takes it while it is filled.
   split_t *sp = &splitpoint[me][master.active_splits];
-  master.active_splits++;
 
   copy_game_state_to_splitpoint(game, sp->game);
   sp->movelist = movelist;
@@ -43,15 +54,18 @@ split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, const
   sp->stop = false;
   sp->all_moves_taken = false;
   sp->game->length_of_variation[depth + 1] = depth + 1;
-  master.splitpoint = sp;
 
   uint32_t workers = thread_bit(me);
   for (int n = 0; n < threads_created; n++) {
     if (n == me || thread[n].state != THREAD_WAITING || !thread_can_help(n, me)) continue;
-    thread[n].state = THREAD_SCHEDULED;
+    if (!claim_waiting_thread(thread[n], THREAD_SCHEDULED)) continue;
     thread[n].splitpoint = sp;
     workers |= thread_bit(n);
   }
+  if (workers == thread_bit(me)) return nullptr;
+  *taken = workers & ~thread_bit(me);
+  master.splitpoint = sp;
+  master.active_splits++;
   sp->workers = workers;
   return sp;
 }
@@ -106,17 +120,11 @@ void help_until_finished(int me, split_t *sp)
       else wait_while_held(self);
       spin_wait(&rounds);
     }
-    if (self.state == THREAD_WAITING) {
-      // Unless a helper is reserving it at this very moment, the master
-      // takes itself back.
-      lock_split_mutex(me);
-      const bool free = self.state == THREAD_WAITING;
-      if (free) self.state = THREAD_WORKING;
-      unlock_split_mutex();
-      if (free) {
-        add_to_count(self.idle_microseconds, get_timer() - idle_since);
-        return;
-      }
+    // Unless a helper is reserving it at this very moment, the master
+    // takes itself back.
+    if (claim_waiting_thread(self, THREAD_WORKING)) {
+      add_to_count(self.idle_microseconds, get_timer() - idle_since);
+      return;
     }
     while (self.state == THREAD_SCHEDULED) spin_wait(&rounds);
     add_to_count(self.idle_microseconds, get_timer() - idle_since);
@@ -148,21 +156,30 @@ bool thread_can_help(int helper, int master)
 
 namespace {
 
+// More split points than exist cannot lie above one another. A look at a
+// split point that is closing and opening again meanwhile may see links of
+// two moments; the count keeps such a walk finite.
+constexpr int MAX_SPLIT_CHAIN = MAX_THREADS * MAX_SPLITS_PER_THREAD;
+
 // Is split point sp one that a thread may still join? Not when it, or one
 // above it, was stopped: its threads are unwinding.
 bool open_to_join(const split_t *sp)
 {
   if (!sp->workers.load(std::memory_order_relaxed) || sp->all_moves_taken.load(std::memory_order_relaxed)) return false;
-  for (const split_t *p = sp; p; p = p->parent.load(std::memory_order_relaxed))
+  int steps = 0;
+  for (const split_t *p = sp; p && steps < MAX_SPLIT_CHAIN; p = p->parent.load(std::memory_order_relaxed), steps++)
     if (p->stop.load(std::memory_order_relaxed)) return false;
   return true;
 }
 
 // Was sp opened below split point above, in the search that works for it?
-// With split_mutex held, under which the split points' links stay put.
+// Sure only while sp cannot close: its links, and those of the split points
+// above it, stay put until then.
 bool lies_below(const split_t *sp, const split_t *above)
 {
-  for (const split_t *p = sp->parent; p; p = p->parent.load(std::memory_order_relaxed))
+  int steps = 0;
+  for (const split_t *p = sp->parent.load(std::memory_order_relaxed); p && steps < MAX_SPLIT_CHAIN;
+       p = p->parent.load(std::memory_order_relaxed), steps++)
     if (p == above) return true;
   return false;
 }
@@ -171,16 +188,19 @@ bool lies_below(const split_t *sp, const split_t *above)
 
 bool join_split_point(int id)
 {
-  // A look without the lock for the split point with the most depth left.
+  thread_t &self = thread[id];
+  const int owned = self.active_splits.load(std::memory_order_relaxed);
+  const split_t *own = owned ? &splitpoint[id][owned - 1] : nullptr;
+  // A look for the open split point with the most depth left.
   split_t *best = nullptr;
   int best_draft = 0;
   for (int n = 0; n < threads_created; n++) {
     if (n == id) continue;
-    const int owned = thread[n].active_splits.load(std::memory_order_relaxed);
-    for (int k = 0; k < owned; k++) {
+    const int opened = thread[n].active_splits.load(std::memory_order_relaxed);
+    for (int k = 0; k < opened; k++) {
       split_t *sp = &splitpoint[n][k];
       const int draft = sp->draft.load(std::memory_order_relaxed);
-      if (draft > best_draft && open_to_join(sp)) {
+      if (draft > best_draft && open_to_join(sp) && (!own || lies_below(sp, own))) {
         best = sp;
         best_draft = draft;
       }
@@ -188,27 +208,29 @@ bool join_split_point(int id)
   }
   if (!best) return false;
 
-  // Under the lock nobody reserves this thread, and the split point cannot
-  // close and open again: a split point whose workers are all gone is
-  // closing, and joining it fails.
-  thread_t &self = thread[id];
-  lock_split_mutex(id);
-  const int owned = self.active_splits;
-  bool joined = false;
-  if (self.state == THREAD_WAITING && open_to_join(best) &&
-      (owned == 0 || lies_below(best, &splitpoint[id][owned - 1]))) {
-    uint32_t workers = best->workers.load(std::memory_order_relaxed);
-    while (workers && !best->workers.compare_exchange_weak(workers, workers | thread_bit(id), std::memory_order_acq_rel))
-      ;
-    if (workers) {
-      self.splitpoint = best;
-      self.state = THREAD_WORKING;
-      joined = true;
-    }
+  // The thread takes itself, so that no master reserves it meanwhile, and
+  // joins the split point unless it has lost its last worker, which means
+  // it is closing. Once joined it cannot close, nor its ancestors: whether
+  // it was opened in the search the thread works for can be asked then.
+  if (!claim_waiting_thread(self, THREAD_WORKING)) return false;
+  split_t *const before = self.splitpoint;
+  self.splitpoint = best;
+  uint32_t workers = best->workers.load(std::memory_order_relaxed);
+  while (workers && !best->workers.compare_exchange_weak(workers, workers | thread_bit(id), std::memory_order_acq_rel))
+    ;
+  bool joined = workers != 0;
+  if (joined && ((own && !lies_below(best, own)) || !open_to_join(best))) {
+    leave_split_point(best, id);
+    joined = false;
   }
-  unlock_split_mutex();
-  if (joined) add_to_count(self.late_joins, 1);
-  return joined;
+  if (!joined) {
+    self.splitpoint = before;
+    uint8_t working = THREAD_WORKING;
+    self.state.compare_exchange_strong(working, THREAD_WAITING, std::memory_order_acq_rel);
+    return false;
+  }
+  add_to_count(self.late_joins, 1);
+  return true;
 }
 
 bool thread_available(int master)
@@ -244,14 +266,16 @@ void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int
     unlock_split_mutex();
     return;
   }
-  split_t *sp = open_split_point(me, game, movelist, loop, *alpha, *beta, *score, *best_move);
+  uint32_t taken = 0;
+  split_t *sp = open_split_point(me, game, movelist, loop, *alpha, *beta, *score, *best_move, &taken);
   unlock_split_mutex();
+  // Every thread that might have helped joined another split point first.
+  if (!sp) return;
 
-  const uint32_t workers = sp->workers;
   add_to_count(master.splits, 1);
-  add_to_count(master.helpers_taken, __builtin_popcount(workers) - 1);
+  add_to_count(master.helpers_taken, __builtin_popcount(taken));
   for (int n = 0; n < threads_created; n++)
-    if (n != me && (workers & thread_bit(n))) thread[n].state = THREAD_WORKING;
+    if (taken & thread_bit(n)) thread[n].state = THREAD_WORKING;
 
   // The master takes moves too. When it is a helper splitting a node of
   // its own, its game is the node's game: the counts gathered so far above
@@ -279,56 +303,76 @@ void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int
   unlock_split_mutex();
 }
 
+namespace {
+
+// Hands out the next move of the split point, without a lock: the cursor
+// of the node's list only ever moves on. False once every move is taken.
+bool take_next_move(split_t *sp, int num_moves, int *index)
+{
+  std::atomic_ref<int> cursor(sp->movelist->cur_move);
+  int next = cursor.load(std::memory_order_relaxed);
+  do {
+    if (next >= num_moves) return false;
+  } while (!cursor.compare_exchange_weak(next, next + 1, std::memory_order_relaxed));
+  if (next + 1 == num_moves) sp->all_moves_taken.store(true, std::memory_order_relaxed);
+  *index = next;
+  return true;
+}
+
+}  // namespace
+
 void search_split(gamestate_t *game, split_t *sp)
 {
   const int id = game->thread_id;
-  movelist_t *movelist = sp->movelist;
-
-  pthread_spin_lock(&sp->lock);
+  const movelist_t *movelist = sp->movelist;
   const move_loop_t &loop = sp->loop;
   const int depth = loop.depth;
   const int num_moves = movelist->num_moves;
   game->num_moves[depth] = static_cast<uint8_t>(num_moves);
-  int alpha = sp->alpha;
-  const int beta = sp->beta;
+  const int beta = sp->beta.load(std::memory_order_relaxed);
+  int alpha = sp->alpha.load(std::memory_order_acquire);
 
-  while (movelist->cur_move < num_moves && !thread_should_stop(id) && alpha < beta) {
-    const move_t move = get_next_move(movelist);
-    const int order = get_move_score(movelist);
-    if (movelist->cur_move == num_moves) sp->all_moves_taken.store(true, std::memory_order_relaxed);
+  // Moves are taken and results merged without the lock; only a result
+  // that beats the best so far takes it, to change the score, the window
+  // and the line together.
+  int index;
+  while (alpha < beta && !thread_should_stop(id) && take_next_move(sp, num_moves, &index)) {
+    const move_t move = movelist->move[movelist->perm[index]];
+    const int order = movelist->score[movelist->perm[index]];
     // The place of the move in the list stands for its number among the
     // legal ones.
-    const int move_number = movelist->cur_move;
-    const int best_score = sp->score;
-    pthread_spin_unlock(&sp->lock);
+    const int move_number = index + 1;
+    const int best_score = sp->score.load(std::memory_order_relaxed);
 
     int score;
     const move_outcome_t outcome =
         search_later_move(game, loop, move, order, move_number, alpha, beta, best_score, &score);
 
-    pthread_spin_lock(&sp->lock);
-    if (outcome != move_outcome_t::searched) continue;
-    if (abort_search) stop_split_search(sp);
-    // A result reached while stopping means nothing.
-    if (thread_should_stop(id)) continue;
-    if (score > sp->score) {
-      sp->score = score;
-      if (score > sp->alpha) {
-        sp->alpha = score;
-        sp->best_move = move;
-        // The new best line is this thread's: the node shows it and the
-        // next iteration follows it.
-        backup_principle_variation(sp->game, game, depth, move);
-        if (sp->alpha >= sp->beta) {
-          stop_split_search(sp);
-          break;
+    if (outcome == move_outcome_t::searched) {
+      if (abort_search) stop_split_search(sp);
+      // A result reached while stopping means nothing.
+      if (thread_should_stop(id)) break;
+      if (score > sp->score.load(std::memory_order_acquire)) {
+        pthread_spin_lock(&sp->lock);
+        if (score > sp->score) {
+          sp->score = score;
+          if (score > sp->alpha) {
+            sp->alpha.store(score, std::memory_order_release);
+            sp->best_move = move;
+            // The new best line is this thread's: the node shows it and the
+            // next iteration follows it.
+            backup_principle_variation(sp->game, game, depth, move);
+            if (score >= beta) stop_split_search(sp);
+          }
         }
+        pthread_spin_unlock(&sp->lock);
       }
     }
-    alpha = sp->alpha;
+    alpha = sp->alpha.load(std::memory_order_acquire);
   }
 
-  // Leaving, with the lock held: the thread's counts join the split point.
+  // Leaving: the thread's counts join the split point.
+  pthread_spin_lock(&sp->lock);
   add_search_statistics(sp->game, get_search_statistics(game));
   pthread_spin_unlock(&sp->lock);
   if (game->check_clock && game->check_clock(game)) abort_search = true;

@@ -15,16 +15,19 @@
 
 inline constexpr int MAX_SPLITS_PER_THREAD = 8;
 
-// The fields that every thread below the split point reads at every node
-// (stop, parent) and those fixed when it opens share one cache line; the
-// fields that change whenever a move is handed out or a result comes in
-// have one of their own, so that those changes do not make every thread
-// below fetch the first line again.
+// Three cache lines. The first holds what every thread below the split
+// point reads at every node (stop, parent) and what is fixed while it is
+// open; the second the workers, which idle threads looking for a split
+// point to join read all the time and which change only when a thread
+// joins or leaves; the third what changes whenever a better result comes
+// in, with its lock. So threads at work do not make the idle ones, nor the
+// threads below, fetch their lines again.
 struct alignas(64) split_t {
   // The node's position and search context. Its position and move
   // histories are the master's own arrays, borrowed.
   gamestate_t *game;
-  // The master's move list of the node; cur_move is the next move to hand out.
+  // The master's move list of the node; cur_move is the next move to hand
+  // out, taken by an atomic step.
   movelist_t *movelist;
   // How the node's loop searches its moves; fixed while the split point is
   // open.
@@ -36,9 +39,10 @@ struct alignas(64) split_t {
   // The split point the master worked for when it made this one.
   std::atomic<split_t *> parent;
 
-  // Guards the move list's cursor and the results.
+  alignas(64) std::atomic<uint32_t> workers;  // bit n: thread n works here
+
+  // Guards the results: score, window, best move and line change together.
   alignas(64) pthread_spinlock_t lock;
-  std::atomic<uint32_t> workers;  // bit n: thread n works here
   std::atomic<int> alpha, beta;
   std::atomic<int> score;  // the best score so far
   std::atomic<move_t> best_move;  // the move that last raised alpha

@@ -55,7 +55,9 @@ inline void add_to_count(std::atomic<uint64_t> &count, uint64_t n)
 extern thread_t thread[MAX_THREADS];
 // Search threads running, the main thread included; 0 or 1: no helpers.
 extern int threads_created;
-// Guards thread states, reservations and the split-point stacks.
+// Masters open their split points one at a time under it. A thread's state
+// changes from waiting by an atomic exchange, so that a master reserving it
+// and the thread taking itself to join a split point never both succeed.
 extern pthread_spinlock_t split_mutex;
 // Helpers sleep on the condition between searches.
 extern pthread_mutex_t sleep_mutex;
