@@ -48,102 +48,102 @@
   X(ENDING_PAWN_BONUS, 4, 4, -30, 30)                                                       \
   X(ENDING_PIECE_PENALTY, 2, 2, -30, 30)                                                    \
   /* Castling: the right lost since the root, or not used yet */                            \
-  X(CASTLING_LOST, 40, 52, -50, 150)                                                        \
-  X(CASTLING_PENDING, 20, 26, -50, 100)                                                     \
+  X(CASTLING_LOST, 40, 47, -50, 150)                                                        \
+  X(CASTLING_PENDING, 20, 19, -50, 100)                                                     \
   /* Pawn structure */                                                                      \
-  X(PAWN_CENTRE, 20, 14, -50, 80)                                                           \
-  X(PAWN_CENTRE_ADVANCED, 5, 4, -50, 80)                                                    \
-  X(PAWN_C3_SUPPORT, 5, 3, -30, 30)                                                         \
-  X(PAWN_C4, 10, 7, -30, 50)                                                                \
-  X(PAWN_ROOK_FILE, 15, 11, -30, 60)                                                        \
-  X(PAWN_ISLAND, 5, 8, -20, 40)                                                             \
-  X(PAWN_RANK4, 1, -2, -30, 120)                                                            \
-  X(PAWN_RANK5, 2, 2, -30, 120)                                                             \
-  X(PAWN_RANK6, 8, 11, -30, 120)                                                            \
-  X(PAWN_RANK7, 24, 17, -30, 120)                                                           \
-  X(PAWN_DEFENDED, 1, 4, -10, 30)                                                           \
-  X(CANDIDATE_RANK2, 5, 2, -20, 150)                                                        \
-  X(CANDIDATE_RANK3, 10, 7, -20, 150)                                                       \
-  X(CANDIDATE_RANK4, 15, 19, -20, 150)                                                      \
-  X(CANDIDATE_RANK5, 30, 21, -20, 150)                                                      \
-  X(CANDIDATE_RANK6, 50, 36, -20, 150)                                                      \
+  X(PAWN_CENTRE, 20, 10, -50, 80)                                                           \
+  X(PAWN_CENTRE_ADVANCED, 5, 7, -50, 80)                                                    \
+  X(PAWN_C3_SUPPORT, 5, 0, -30, 30)                                                         \
+  X(PAWN_C4, 10, 4, -30, 50)                                                                \
+  X(PAWN_ROOK_FILE, 15, 8, -30, 60)                                                         \
+  X(PAWN_ISLAND, 5, 11, -20, 40)                                                            \
+  X(PAWN_RANK4, 1, -1, -30, 120)                                                            \
+  X(PAWN_RANK5, 2, 5, -30, 120)                                                             \
+  X(PAWN_RANK6, 8, 14, -30, 120)                                                            \
+  X(PAWN_RANK7, 24, 13, -30, 120)                                                           \
+  X(PAWN_DEFENDED, 1, 7, -10, 30)                                                           \
+  X(CANDIDATE_RANK2, 5, 5, -20, 150)                                                        \
+  X(CANDIDATE_RANK3, 10, 10, -20, 150)                                                      \
+  X(CANDIDATE_RANK4, 15, 18, -20, 150)                                                      \
+  X(CANDIDATE_RANK5, 30, 27, -20, 150)                                                      \
+  X(CANDIDATE_RANK6, 50, 46, -20, 150)                                                      \
   X(CANDIDATE_RANK7, 50, 50, -20, 150)                                                      \
-  X(ISOLATED_PAWN, 12, 9, -10, 60)                                                          \
-  X(BACKWARD_PAWN, 7, 10, -10, 60)                                                          \
-  X(UNSUPPORTED_PAWN, 7, 4, -10, 60)                                                        \
-  X(DOUBLED_PAWN0, 38, 34, -20, 100)                                                        \
-  X(DOUBLED_PAWN1, 32, 23, -20, 100)                                                        \
+  X(ISOLATED_PAWN, 12, 11, -10, 60)                                                         \
+  X(BACKWARD_PAWN, 7, 12, -10, 60)                                                          \
+  X(UNSUPPORTED_PAWN, 7, 1, -10, 60)                                                        \
+  X(DOUBLED_PAWN0, 38, 32, -20, 100)                                                        \
+  X(DOUBLED_PAWN1, 32, 29, -20, 100)                                                        \
   X(DOUBLED_PAWN2, 25, 18, -20, 100)                                                        \
-  X(DOUBLED_PAWN3, 16, 20, -20, 100)                                                        \
-  X(DOUBLED_PAWN4, 6, 9, -20, 100)                                                          \
-  X(PASSER_BLOCKADE, 10, 13, -30, 60)                                                       \
-  X(PASSER_OWN_BLOCKADE, 7, 10, -30, 60)                                                    \
-  X(STRONG_SQUARE, 15, 11, -30, 60)                                                         \
+  X(DOUBLED_PAWN3, 16, 14, -20, 100)                                                        \
+  X(DOUBLED_PAWN4, 6, 12, -20, 100)                                                         \
+  X(PASSER_BLOCKADE, 10, 16, -30, 60)                                                       \
+  X(PASSER_OWN_BLOCKADE, 7, 7, -30, 60)                                                     \
+  X(STRONG_SQUARE, 15, 8, -30, 60)                                                          \
   /* Knights */                                                                             \
-  X(KNIGHT_FORWARD, 2, 5, -20, 30)                                                          \
-  X(KNIGHT_OUTPOST, 15, 11, -30, 60)                                                        \
-  X(KNIGHT_OUTPOST_STEP1, 7, 4, -10, 30)                                                    \
-  X(KNIGHT_OUTPOST_STEP2, 8, 5, -10, 30)                                                    \
-  X(KNIGHT_OUTPOST_STEP3, 9, 12, -10, 30)                                                   \
-  X(KNIGHT_BLOCKADE, 3, 6, -10, 30)                                                         \
-  X(KNIGHT_WEAK_PAWN, 1, 4, -10, 30)                                                        \
-  X(KNIGHT_TRAPPED, 50, 64, 0, 127)                                                         \
-  X(KNIGHT_ONE_EXIT, 20, 26, -20, 60)                                                       \
-  X(KNIGHT_TWO_EXITS, 10, 13, -20, 60)                                                      \
+  X(KNIGHT_FORWARD, 2, 8, -20, 30)                                                          \
+  X(KNIGHT_OUTPOST, 15, 14, -30, 60)                                                        \
+  X(KNIGHT_OUTPOST_STEP1, 7, 7, -10, 30)                                                    \
+  X(KNIGHT_OUTPOST_STEP2, 8, 8, -10, 30)                                                    \
+  X(KNIGHT_OUTPOST_STEP3, 9, 15, -10, 30)                                                   \
+  X(KNIGHT_BLOCKADE, 3, 9, -10, 30)                                                         \
+  X(KNIGHT_WEAK_PAWN, 1, 7, -10, 30)                                                        \
+  X(KNIGHT_TRAPPED, 50, 82, 0, 127)                                                         \
+  X(KNIGHT_ONE_EXIT, 20, 33, -20, 60)                                                       \
+  X(KNIGHT_TWO_EXITS, 10, 16, -20, 60)                                                      \
   /* Bishops */                                                                             \
-  X(BISHOP_OUTPOST, 15, 11, -30, 60)                                                        \
-  X(BISHOP_BAD_FIXED, 15, 11, -20, 40)                                                      \
-  X(BISHOP_BAD_MOBILE, 10, 9, -20, 40)                                                      \
-  X(BISHOP_CENTRE_PAWN_UNMOVED, 5, 8, -20, 30)                                              \
-  X(BISHOP_FIANCHETTO, 15, 19, -20, 50)                                                     \
-  X(BISHOP_FIANCHETTO_OPEN, 8, 11, -20, 50)                                                 \
-  X(BISHOP_TRAPPED, 127, 103, 0, 127)                                                       \
-  X(BISHOP_TRAPPED_THIRD, 80, 56, 0, 127)                                                   \
-  X(BISHOP_MOBILITY, 4, 7, -20, 40)                                                         \
-  X(BISHOP_XCENTRE, 4, 7, -20, 40)                                                          \
-  X(BISHOP_XRAY_XCENTRE, 2, 5, -20, 40)                                                     \
-  X(BISHOP_CENTRE, 4, 7, -20, 40)                                                           \
+  X(BISHOP_OUTPOST, 15, 8, -30, 60)                                                         \
+  X(BISHOP_BAD_FIXED, 15, 10, -20, 40)                                                      \
+  X(BISHOP_BAD_MOBILE, 10, 6, -20, 40)                                                      \
+  X(BISHOP_CENTRE_PAWN_UNMOVED, 5, 11, -20, 30)                                             \
+  X(BISHOP_FIANCHETTO, 15, 17, -20, 50)                                                     \
+  X(BISHOP_FIANCHETTO_OPEN, 8, 8, -20, 50)                                                  \
+  X(BISHOP_TRAPPED, 127, 79, 0, 127)                                                        \
+  X(BISHOP_TRAPPED_THIRD, 80, 40, 0, 127)                                                   \
+  X(BISHOP_MOBILITY, 4, 9, -20, 40)                                                         \
+  X(BISHOP_XCENTRE, 4, 9, -20, 40)                                                          \
+  X(BISHOP_XRAY_XCENTRE, 2, 2, -20, 40)                                                     \
+  X(BISHOP_CENTRE, 4, 10, -20, 40)                                                          \
   /* Rooks */                                                                               \
-  X(ROOK_SEVENTH, 20, 14, -20, 60)                                                          \
-  X(ROOK_SEVENTH_KING, 40, 28, -20, 100)                                                    \
-  X(ROOK_KING_RANK, 20, 26, -20, 60)                                                        \
-  X(ROOK_OPEN_FILE, 25, 32, -20, 60)                                                        \
-  X(ROOK_HALF_OPEN, 10, 13, -20, 40)                                                        \
-  X(ROOK_HALF_OPEN_BEHIND, 2, -1, -20, 30)                                                  \
-  X(ROOK_CLOSED_FILE, 5, 2, -20, 40)                                                        \
-  X(ROOK_RAM, 5, 8, -20, 30)                                                                \
-  X(ROOK_BLOCKS_PASSER, 7, 4, -20, 40)                                                      \
-  X(ROOK_BLOCKS_PASSER_FAR, 3, 6, -20, 40)                                                  \
-  X(ROOK_BEHIND_PASSER, 20, 14, -20, 60)                                                    \
-  X(ROOK_BEHIND_DEFENDED_ROOK_PAWN, 7, 10, -20, 30)                                         \
-  X(ROOK_MOBILITY, 4, 7, -20, 40)                                                           \
-  X(ROOK_CONNECTED_FILE, 10, 7, -20, 40)                                                    \
-  X(ROOK_CONNECTED_RANK, 5, 8, -20, 40)                                                     \
+  X(ROOK_SEVENTH, 20, 18, -20, 60)                                                          \
+  X(ROOK_SEVENTH_KING, 40, 23, -20, 100)                                                    \
+  X(ROOK_KING_RANK, 20, 33, -20, 60)                                                        \
+  X(ROOK_OPEN_FILE, 25, 27, -20, 60)                                                        \
+  X(ROOK_HALF_OPEN, 10, 16, -20, 40)                                                        \
+  X(ROOK_HALF_OPEN_BEHIND, 2, -4, -20, 30)                                                  \
+  X(ROOK_CLOSED_FILE, 5, -1, -20, 40)                                                       \
+  X(ROOK_RAM, 5, 5, -20, 30)                                                                \
+  X(ROOK_BLOCKS_PASSER, 7, 1, -20, 40)                                                      \
+  X(ROOK_BLOCKS_PASSER_FAR, 3, 3, -20, 40)                                                  \
+  X(ROOK_BEHIND_PASSER, 20, 10, -20, 60)                                                    \
+  X(ROOK_BEHIND_DEFENDED_ROOK_PAWN, 7, 13, -20, 30)                                         \
+  X(ROOK_MOBILITY, 4, 10, -20, 40)                                                          \
+  X(ROOK_CONNECTED_FILE, 10, 10, -20, 40)                                                   \
+  X(ROOK_CONNECTED_RANK, 5, 9, -20, 40)                                                     \
   /* Queens */                                                                              \
-  X(QUEEN_MOBILITY, 8, 11, -20, 40)                                                         \
+  X(QUEEN_MOBILITY, 8, 10, -20, 40)                                                         \
   /* King: the pawn shield and the attack on its zone */                                    \
-  X(SHELTER_OPEN_FILE, 50, 64, -20, 120)                                                    \
-  X(SHELTER_HALF_OPEN_FILE, 20, 26, -20, 80)                                                \
-  X(SHELTER_OPEN_NEIGHBOUR, 25, 32, -20, 80)                                                \
-  X(SHELTER_HALF_OPEN_NEIGHBOUR, 10, 13, -20, 60)                                           \
-  X(SHELTER_DIAGONAL, 8, 11, -20, 40)                                                       \
-  X(KING_SAFETY_SCALE, 625, 632, 0, 1000)                                                   \
-  X(KING_SAFETY_MIDPOINT, 18, 22, 4, 40)                                                    \
-  X(KING_SAFETY_STEEPNESS, 15, 18, 5, 50)                                                   \
-  X(KING_SAFETY_WEIGHT, 8, 11, 0, 16)                                                       \
-  X(KING_SAFETY_MIN_PHASE, 6, 3, 2, 12)                                                     \
+  X(SHELTER_OPEN_FILE, 50, 82, -20, 120)                                                    \
+  X(SHELTER_HALF_OPEN_FILE, 20, 33, -20, 80)                                                \
+  X(SHELTER_OPEN_NEIGHBOUR, 25, 41, -20, 80)                                                \
+  X(SHELTER_HALF_OPEN_NEIGHBOUR, 10, 16, -20, 60)                                           \
+  X(SHELTER_DIAGONAL, 8, 10, -20, 40)                                                       \
+  X(KING_SAFETY_SCALE, 625, 638, 0, 1000)                                                   \
+  X(KING_SAFETY_MIDPOINT, 18, 23, 4, 40)                                                    \
+  X(KING_SAFETY_STEEPNESS, 15, 19, 5, 50)                                                   \
+  X(KING_SAFETY_WEIGHT, 8, 13, 0, 16)                                                       \
+  X(KING_SAFETY_MIN_PHASE, 6, 2, 2, 12)                                                     \
   /* Passed pawns */                                                                        \
-  X(PASSER_BASE, 15, 11, -20, 60)                                                           \
-  X(PASSER_RANK, 2, 5, -10, 20)                                                             \
-  X(PASSER_ENDGAME_RANK, 8, 11, -10, 40)                                                    \
-  X(PASSED_PAWN_BONUS_SCALE, 250, 226, 0, 600)                                              \
-  X(PASSED_PAWN_BONUS_CENTRE, 65, 81, 10, 160)                                              \
-  X(PAWN_DUO, 600, 624, 0, 1000)                                                            \
+  X(PASSER_BASE, 15, 8, -20, 60)                                                            \
+  X(PASSER_RANK, 2, 6, -10, 20)                                                             \
+  X(PASSER_ENDGAME_RANK, 8, 14, -10, 40)                                                    \
+  X(PASSED_PAWN_BONUS_SCALE, 250, 215, 0, 600)                                              \
+  X(PASSED_PAWN_BONUS_CENTRE, 65, 70, 10, 160)                                              \
+  X(PAWN_DUO, 600, 626, 0, 1000)                                                            \
   /* Loose pieces (per cent of the largest one's value) and square control */              \
   X(HANGING_ONE, 5, 5, 0, 50)                                                               \
   X(HANGING_SEVERAL, 50, 50, 0, 100)                                                        \
-  X(SQUARE_CONTROL, 2, 5, -10, 20)                                                          \
-  X(SQUARE_CONTROL_FORWARD, 2, 5, -10, 20)
+  X(SQUARE_CONTROL, 2, 2, -10, 20)                                                          \
+  X(SQUARE_CONTROL_FORWARD, 2, 6, -10, 20)
 
 #define VESK_DECLARE_EVALUATION_PARAMETER(name, classic, tuned, low, high) extern int name;
 VESK_EVALUATION_PARAMETERS(VESK_DECLARE_EVALUATION_PARAMETER)
