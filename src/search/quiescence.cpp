@@ -23,6 +23,21 @@ constexpr int DELTA_MARGIN = 500;
 // the node's column and its children's stay inside the ply tables.
 constexpr int QUIESCENCE_PLY_LIMIT = MAX_PLY - 2;
 constexpr int FIRST_MOVE_SCORE = 16000;
+// As in the full-width search: entries written late in a fifty-move count
+// may hide a draw.
+constexpr int FIFTY_MOVE_TABLE_LIMIT = 80;
+
+// A node that searched its captures leaves its result for the next visit.
+// Later captures are only tested against the best so far, so a score above
+// alpha is a lower bound, not an exact one. An entry of the full-width
+// search already there is deeper and is kept.
+inline void store_quiescence_result(gamestate_t *game, uint64_t key, int table_depth, int alpha_in, int depth,
+                                    int score, move_t best)
+{
+  if (table_depth > 0) return;
+  store_table_entry(game->transposition_table, key, 0, score_to_hashtable(score, depth),
+                    score > alpha_in ? HASH_TYPE_LOWER : HASH_TYPE_UPPER, best);
+}
 
 }  // namespace
 
@@ -35,6 +50,26 @@ int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta)
   const uint8_t me = game->side_to_move;
   // Long check sequences end here, in or out of check.
   if (depth >= QUIESCENCE_PLY_LIMIT) return static_evaluation(game, me, alpha, beta);
+
+  // Out of check, the table settles the node when its bound does, and
+  // its move, if a capture worth making, is tried first.
+  const uint64_t key = game->board->hash;
+  const int alpha_in = alpha;
+  move_t hash_move = 0;
+  int table_depth = -1;
+  if (!in_check) {
+    int stored_depth, stored_score;
+    unsigned flags;
+    if (retrieve_table(game->transposition_table, key, &stored_depth, &stored_score, &flags, &hash_move)) {
+      table_depth = stored_depth;
+      game->positions_in_hashtable++;
+      const int score = score_from_hashtable(stored_score, depth);
+      if (stored_depth >= 0 && game->fifty_counter[game->moves_played] < FIFTY_MOVE_TABLE_LIMIT &&
+          (((flags & (HASH_TYPE_LOWER | HASH_TYPE_EXACT)) && score >= beta) ||
+           ((flags & (HASH_TYPE_UPPER | HASH_TYPE_EXACT)) && score <= alpha)))
+        return score;
+    }
+  }
 
   int best_score;
   if (in_check) {
@@ -53,10 +88,20 @@ int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta)
   // Mates are left to the full-width search; here a lack of moves is quiet.
   if (movelist.num_moves == 0) return best_score;
 
-  const int first = score_moves_qs(game, &movelist, depth);
+  int first = score_moves_qs(game, &movelist, depth);
+  if (hash_move) {
+    for (int n = 0; n < movelist.num_moves; n++)
+      if (movelist.move[n] == hash_move && movelist.score[n] >= 0) first = n;
+  }
   const int gain = std::max(movelist.score[first], 0);
   if (movelist.score[first] < 0 && !in_check) return best_score;
   if (!in_check && best_score + DELTA_MARGIN + gain < alpha) return best_score + DELTA_MARGIN + gain;
+
+  move_t best = hash_move;
+  auto finish = [&](int score) {
+    if (!in_check) store_quiescence_result(game, key, table_depth, alpha_in, depth, score, best);
+    return score;
+  };
 
   movelist.score[first] = FIRST_MOVE_SCORE;
   move_t move = movelist.move[first];
@@ -69,20 +114,21 @@ int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta)
       best_score = score;
       alpha = std::max(alpha, score);
       backup_principle_variation(game, depth, move);
+      best = move;
     }
   } else {
     takeback_no_check(game);
   }
-  if (alpha >= beta) return best_score;
+  if (alpha >= beta) return finish(best_score);
 
   sort_moves(movelist.perm, movelist.num_moves, movelist.score);
-  if (movelist.num_moves <= 1) return best_score;
+  if (movelist.num_moves <= 1) return finish(best_score);
 
   // The rest only have to show that they beat the best so far.
   for (int n = 1; n < movelist.num_moves; n++) {
     const int index = movelist.perm[n];
     // Sorted: once the captures lose material, all the rest do.
-    if (movelist.score[index] < 0 && !in_check) return best_score;
+    if (movelist.score[index] < 0 && !in_check) return finish(best_score);
     move = movelist.move[index];
     playmove(game, move);
     if (!in_check && move_leaves_player_in_check(game, move, me)) {
@@ -95,9 +141,10 @@ int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta)
     if (score > best_score) {
       alpha = std::max(alpha, score);
       backup_principle_variation(game, depth, move);
-      if (score >= beta) return score;
+      best = move;
+      if (score >= beta) return finish(score);
       best_score = score;
     }
   }
-  return best_score;
+  return finish(best_score);
 }
