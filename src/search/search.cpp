@@ -41,6 +41,13 @@ constexpr int STATIC_CUTOFF_MARGIN = 85;
 constexpr int late_move_count[4] = {0, 4, 7, 12};
 // The depth, in plies, to which a futile move is reduced.
 constexpr int new_depth[6] = {0, 0, 0, 0, 2, 0};
+// A table move whose lower bound no other move reaches, even a little below
+// it and at half the draft, is the one move that holds the node and is
+// searched a ply deeper. Asked from this draft on, of an entry at most three
+// plies shallower than the node, with a margin of so much per ply of draft.
+constexpr int SINGULAR_DRAFT = 8 * PLY;
+constexpr int SINGULAR_ENTRY_SLACK = 3;
+constexpr int SINGULAR_MARGIN = 2;
 
 inline bool search_must_stop(const gamestate_t *game)
 {
@@ -168,7 +175,7 @@ move_outcome_t search_later_move(gamestate_t *game, const move_loop_t &loop, mov
   return move_outcome_t::searched;
 }
 
-int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
+int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move_t excluded)
 {
   const bool pv_node = beta - alpha > 1;
   const int alpha_in = alpha, beta_in = beta;
@@ -198,7 +205,12 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
 
   const uint64_t key = game->board->hash;
   move_t hash_move = 0;
-  {
+  // What the table holds, kept for the test of a single good move.
+  int table_depth = -1, table_score = 0;
+  unsigned table_flags = 0;
+  // A search of the other moves than the table move: the entry describes
+  // the node with that move, so it settles nothing here.
+  if (!excluded) {
     int stored_depth, stored_score;
     unsigned flags;
     move_t stored_move;
@@ -206,6 +218,9 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
       const int score = score_from_hashtable(stored_score, depth);
       game->positions_in_hashtable++;
       hash_move = stored_move;
+      table_depth = stored_depth;
+      table_score = score;
+      table_flags = flags;
       // An entry searched at least as deep as asked for settles the node;
       // in the principal variation it must have been searched deeper, so
       // that the line shown stays whole more often.
@@ -233,7 +248,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   int static_score = NOT_EVALUATED;
   // So far above beta near the leaves that no reply of the opponent's will
   // bring the score back.
-  if (!pv_node && !in_check && draft < STATIC_CUTOFF_DRAFT && !mate_score(beta)) {
+  if (!pv_node && !in_check && !excluded && draft < STATIC_CUTOFF_DRAFT && !mate_score(beta)) {
     static_score = static_evaluation(game, me, alpha, beta);
     const int margin = STATIC_CUTOFF_MARGIN * (draft / PLY);
     if (static_score - margin >= beta) return static_score - margin;
@@ -243,7 +258,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   // will too. When passing loses to a mate, the threat is worth a ply.
   bool mate_threat = false;
   int extension = 0;
-  if (!pv_node && !in_check && prev_move && !mate_score(beta) && !zugzwang_threat(game->board)) {
+  if (!pv_node && !in_check && !excluded && prev_move && !mate_score(beta) && !zugzwang_threat(game->board)) {
     if (static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
     if (static_score >= beta) {
       const int null_draft = draft - PLY * (3 + draft / 32);
@@ -269,7 +284,8 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
 
   // Razoring: far below alpha near the leaves, only captures can save the
   // position; if they do not, give up on it.
-  if (!in_check && (depth == 0 || game->num_moves[depth - 1] > 1) && draft < 4 * PLY && !mate_score(beta)) {
+  if (!in_check && !excluded && (depth == 0 || game->num_moves[depth - 1] > 1) && draft < 4 * PLY &&
+      !mate_score(beta)) {
     const int margin = razor_margins[draft / PLY] + (pv_node ? 50 : 0);
     if (static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
     if (static_score + margin < alpha) {
@@ -292,9 +308,30 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   game->num_moves[depth] = static_cast<uint8_t>(movelist.num_moves);
 
 
+  if (excluded) hash_move = excluded;
   const int first = score_moves(game, &movelist, depth, hash_move, prev_move, my_prev_move);
+  const bool table_move_first = hash_move && movelist.move[first] == hash_move;
   hash_move = movelist.move[first];
   movelist.score[first] = FIRST_MOVE_SCORE;
+
+  // Does the table move alone hold the node? The other moves are searched
+  // at half the draft against a bound a little below the table's score.
+  int first_move_extension = 0;
+  if (!excluded && !in_check && table_move_first && draft >= SINGULAR_DRAFT &&
+      (table_flags == HASH_TYPE_LOWER || table_flags == HASH_TYPE_EXACT) &&
+      table_depth + SINGULAR_ENTRY_SLACK >= draft / PLY && !mate_score(table_score)) {
+    const int singular_beta = table_score - SINGULAR_MARGIN * (draft / PLY);
+    const uint8_t num_moves = game->num_moves[depth];
+    const int score = alphabeta(game, depth, draft / 2, singular_beta - 1, singular_beta, hash_move);
+    game->num_moves[depth] = num_moves;
+    if (search_must_stop(game)) return 0;
+    if (score < singular_beta) {
+      first_move_extension = PLY;
+    } else if (!pv_node && singular_beta >= beta) {
+      // Another move reaches beta as well: two ways to the cut-off.
+      return singular_beta;
+    }
+  }
 
   if (in_check) {
     extension += PLY;
@@ -320,14 +357,20 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   uint64_t max_nodes = 0;
   bool cut_off = false;
 
-  // The first move gets the full window.
-  playmove(game, hash_move);
-  if (!in_check && move_leaves_player_in_check(game, hash_move, me)) {
-    takeback_no_check(game);
-    game->num_moves[depth]--;
-  } else {
+  // The first move gets the full window; a left-out table move is skipped,
+  // and the other moves are searched as later moves are.
+  bool first_move_legal = false;
+  if (!excluded) {
+    playmove(game, hash_move);
+    first_move_legal = in_check || !move_leaves_player_in_check(game, hash_move, me);
+    if (!first_move_legal) {
+      takeback_no_check(game);
+      game->num_moves[depth]--;
+    }
+  }
+  if (first_move_legal) {
     const uint64_t nodes_before = game->moves_searched++;
-    const int score = -alphabeta(game, depth + 1, draft - PLY + extension, -beta, -alpha);
+    const int score = -alphabeta(game, depth + 1, draft - PLY + extension + first_move_extension, -beta, -alpha);
     takeback_no_check(game);
     if (search_must_stop(game)) return 0;
     best_score = score;
@@ -419,6 +462,8 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta)
   }
 
   game->best_move[depth] = best;
+  // The left-out move was the only legal one, or it settles the node alone.
+  if (excluded) return legal_moves == 0 ? alpha : best_score;
   // Every move was illegal: stalemate.
   if (legal_moves == 0) return 0;
   store_table_entry(game->transposition_table, key, draft / PLY, score_to_hashtable(best_score, depth), hash_flag,

@@ -5,7 +5,10 @@
 
 // depth: ply index of the node (0 one root move deep); draft: remaining
 // depth in eighths of a ply. Fail-soft; 0 once the search is being stopped.
-int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta);
+// excluded: a move left out of the node's moves (the table move, whose
+// rivals are being measured); the table then neither settles nor keeps the
+// node, and the node is not cut short by its static score or a null move.
+int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move_t excluded = 0);
 int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta);
 
 // What a node's move loop needs to search its moves after the first; a
