@@ -323,7 +323,10 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     const int singular_beta = table_score - SINGULAR_MARGIN * (draft / PLY);
     const uint8_t num_moves = game->num_moves[depth];
     const int score = alphabeta(game, depth, draft / 2, singular_beta - 1, singular_beta, hash_move);
+    // The node's own line starts empty again.
     game->num_moves[depth] = num_moves;
+    game->length_of_variation[depth + 1] = depth + 1;
+    game->hash_hit[depth + 1] = false;
     if (search_must_stop(game)) return 0;
     if (score < singular_beta) {
       first_move_extension = PLY;
