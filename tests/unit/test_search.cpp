@@ -1,6 +1,7 @@
 // The alpha-beta and quiescence searches on small positions: draws and
-// mates, table cut-offs, the null move and its zugzwang guard, stand pat,
-// delta pruning, the quiescence depth limit, stopping, and the ply tables.
+// mates, table cut-offs, the search without the table move, the null move
+// and its zugzwang guard, stand pat, the quiescence table, delta pruning,
+// the quiescence depth limit, stopping, and the ply tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,6 +219,30 @@ TEST(Extensions, ForcedReplyToACheckGetsTheChecksPlyAlone)
   EXPECT_EQ(depth, 3);
 }
 
+TEST(Search, SearchWithoutTheTableMoveScoresTheOthersAndStoresNothing)
+{
+  // Only the capture of the knight wins anything.
+  game_ptr game = new_game("4k3/8/8/3n4/8/8/8/3RK3 w - - 0 1");
+  const move_t capture = find_move(game.get(), "Rxd5");
+  const int score = search(game.get(), 0, 3 * 8, -16000, 16000);
+  int depth, stored_score;
+  unsigned flags;
+  move_t move;
+  ASSERT_TRUE(stored(game.get(), &depth, &stored_score, &flags, &move));
+  ASSERT_EQ(move, capture);
+  prepare_search(game.get());
+  const int others = alphabeta(game.get(), 0, 3 * 8, score - 1, score, capture);
+  EXPECT_LT(others, score - 200);
+  int depth_after, score_after;
+  unsigned flags_after;
+  move_t move_after;
+  ASSERT_TRUE(stored(game.get(), &depth_after, &score_after, &flags_after, &move_after));
+  EXPECT_EQ(depth_after, depth);
+  EXPECT_EQ(score_after, stored_score);
+  EXPECT_EQ(flags_after, flags);
+  EXPECT_EQ(move_after, capture);
+}
+
 TEST(NullMove, FailHighStoresTheReducedDepth)
 {
   struct null_case {
@@ -377,6 +402,29 @@ TEST(Quiescence, WinningCaptureIsTaken)
   EXPECT_EQ(game->length_of_variation[1], 2);
   EXPECT_EQ(game->principle_variation[1][1], capture);
   EXPECT_EQ(game->quiescence_depth_of_variation[1], 1);
+}
+
+TEST(Quiescence, SearchedCapturesLeaveABoundThatSettlesTheNextVisit)
+{
+  game_ptr game = new_game("4k3/8/8/3p4/8/8/8/3QK3 w - - 0 1");
+  prepare_search(game.get());
+  const int score = quiescence(game.get(), 0, 0, -16000, 16000);
+  int depth, stored_score;
+  unsigned flags;
+  move_t move;
+  ASSERT_TRUE(stored(game.get(), &depth, &stored_score, &flags, &move));
+  EXPECT_EQ(depth, 0);
+  EXPECT_EQ(stored_score, score);
+  EXPECT_EQ(flags, HASH_TYPE_LOWER);
+  EXPECT_EQ(move, find_move(game.get(), "Qxd5"));
+  // A window below the bound: the entry answers, nothing is searched.
+  prepare_search(game.get());
+  EXPECT_EQ(quiescence(game.get(), 0, 0, score - 20, score - 10), score);
+  EXPECT_EQ(game->moves_searched, 0u);
+  EXPECT_EQ(game->positions_evaluated, 0u);
+  // Above it the bound says nothing: the capture is searched again.
+  quiescence(game.get(), 0, 0, score + 10, score + 20);
+  EXPECT_EQ(game->moves_searched, 1u);
 }
 
 TEST(Quiescence, DeltaPruningReturnsAnOptimisticBound)
