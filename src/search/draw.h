@@ -5,6 +5,10 @@
 #include "game.h"
 #include "movegen.h"
 
+// Table entries written after this many reversible half-moves may hide a
+// fifty-move draw that the probing line would reach.
+inline constexpr int FIFTY_MOVE_TABLE_LIMIT = 80;
+
 // The current position occurred earlier within the reversible tail of the
 // history, inside the search or in the game before the root. Either way the
 // side that repeated it can repeat it again, and the side that wants the

@@ -10,6 +10,7 @@
 #include "inline/game.h"
 #include "movegen.h"
 #include "search/clock_poll.h"
+#include "search/draw.h"
 #include "search/move_order.h"
 #include "search/principal_variation.h"
 
@@ -23,9 +24,6 @@ constexpr int DELTA_MARGIN = 500;
 // the node's column and its children's stay inside the ply tables.
 constexpr int QUIESCENCE_PLY_LIMIT = MAX_PLY - 2;
 constexpr int FIRST_MOVE_SCORE = 16000;
-// As in the full-width search: entries written late in a fifty-move count
-// may hide a draw.
-constexpr int FIFTY_MOVE_TABLE_LIMIT = 80;
 
 // A node that searched its captures leaves its result for the next visit.
 // Later captures are only tested against the best so far, so a score above

@@ -27,9 +27,6 @@ constexpr int MAX_FULL_WIDTH_DEPTH = 59;
 // The static score slot of a node before the evaluation was asked for.
 constexpr int NOT_EVALUATED = -MATE_SCORE;
 constexpr int FIRST_MOVE_SCORE = 16000;
-// Table entries written after this many reversible half-moves may hide a
-// fifty-move draw that the probing line would reach.
-constexpr int FIFTY_MOVE_TABLE_LIMIT = 80;
 
 constexpr int razor_margins[5] = {0, 320, 640, 960, 1280};
 // Near the leaves, a static score this far above beta per ply of draft is
