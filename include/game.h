@@ -89,6 +89,9 @@ struct gamestate_t {
   uint64_t positions_evaluated, moves_searched, positions_in_hashtable, branches_pruned,
       branches_pruned_1st;
   size_t max_nodes;
+  // The search's stores into the transposition table not yet added to its
+  // count (see store_search_result).
+  unsigned table_stores_pending;
   int thread_id;
   bool pondering;
   move_t ponder_move;

@@ -59,7 +59,7 @@ void destroy_hash_table(hash_table_t *table)
   delete table;
 }
 
-void store_table_entry(hash_table_t *table, uint64_t key, int depth, int score, unsigned flags, move_t best_move)
+void write_table_entry(hash_table_t *table, uint64_t key, int depth, int score, unsigned flags, move_t best_move)
 {
   if (!table) return;
   hash_table_entry_t *bucket = table->data + map_key_to_index(table, key);
@@ -89,7 +89,6 @@ void store_table_entry(hash_table_t *table, uint64_t key, int depth, int score, 
   uint64_t w0 = uint64_t(lock) | uint64_t(best_move) << 32;
   bucket[target].word[0].store(w0 ^ w1, std::memory_order_relaxed);
   bucket[target].word[1].store(w1, std::memory_order_relaxed);
-  table->write_count.store(table->write_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 bool retrieve_table(const hash_table_t *table, uint64_t key, int *depth, int *score, unsigned *flags,

@@ -28,11 +28,11 @@ struct hash_table_t {
   hash_table_entry_t *data;  // number_of_elements + 3 entries
   size_t number_of_elements; // a power of two
   uint8_t generation;
-  // Stores since the last prepare_hashtable_search. Counted without a locked
-  // increment, so it is approximate while several threads search. On a
-  // cache line of its own: every thread reads the fields above at every
-  // probe, and a count beside them would make each store by one thread cost
-  // the others a fetch.
+  // Stores since the last prepare_hashtable_search. The search threads add
+  // theirs a batch at a time (count_table_stores): a count that every thread
+  // wrote at every node would keep its cache line travelling between the
+  // processors. On a line of its own, away from the fields above that every
+  // probe reads.
   alignas(64) std::atomic<size_t> write_count;
 };
 
@@ -52,7 +52,19 @@ inline int score_from_hashtable(int score, int depth)
 
 hash_table_t *create_hash_table(size_t nelem);
 void destroy_hash_table(hash_table_t *table);
-void store_table_entry(hash_table_t *table, uint64_t key, int depth, int score, unsigned flags, move_t best_move);
+// Writes an entry without counting it; the writer counts it later.
+void write_table_entry(hash_table_t *table, uint64_t key, int depth, int score, unsigned flags, move_t best_move);
+inline void count_table_stores(hash_table_t *table, size_t stores)
+{
+  if (table) table->write_count.fetch_add(stores, std::memory_order_relaxed);
+}
+// Writes an entry and counts it at once.
+inline void store_table_entry(hash_table_t *table, uint64_t key, int depth, int score, unsigned flags,
+                              move_t best_move)
+{
+  write_table_entry(table, key, depth, score, flags, best_move);
+  count_table_stores(table, 1);
+}
 bool retrieve_table(const hash_table_t *table, uint64_t key, int *depth, int *score, unsigned *flags,
                     move_t *best_move);
 void prepare_hashtable_search(hash_table_t *table);

@@ -17,6 +17,7 @@
 #include "search/late_move_reduction.h"
 #include "search/move_order.h"
 #include "search/principal_variation.h"
+#include "search/table_store.h"
 #include "search/zugzwang.h"
 #include "smp/smp.h"
 
@@ -266,7 +267,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
       if (search_must_stop(game)) return 0;
       if (score >= beta && !mate_score(score)) {
         if (null_draft >= 1)
-          store_table_entry(game->transposition_table, key, null_draft / PLY, score, HASH_TYPE_LOWER, 0);
+          store_search_result(game, key, null_draft / PLY, score, HASH_TYPE_LOWER, 0);
         return score;
       }
       const move_t threat = game->best_move[depth + 1];
@@ -466,7 +467,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   if (excluded) return legal_moves == 0 ? alpha : best_score;
   // Every move was illegal: stalemate.
   if (legal_moves == 0) return 0;
-  store_table_entry(game->transposition_table, key, draft / PLY, score_to_hashtable(best_score, depth), hash_flag,
-                    hash_flag == HASH_TYPE_UPPER ? max_nodes_move : best);
+  store_search_result(game, key, draft / PLY, score_to_hashtable(best_score, depth), hash_flag,
+                      hash_flag == HASH_TYPE_UPPER ? max_nodes_move : best);
   return best_score;
 }
