@@ -15,7 +15,8 @@
 // from other work, the node ratios, idle shares and split counts much less.
 //
 // Usage: bench-smp_scaling-VARIANT [depth [repeats [threads ...]]]
-//        (default depth 12, 1 repeat, 1 2 4 8 16 threads; counts above the
+//        (default depth 12, 1 repeat, 1 2 4 8 16 threads; one thread, whose
+//        search never varies, runs once; counts above the
 //        machine's processors are capped)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,7 +165,8 @@ int main(int argc, char **argv)
   print_load("before");
   std::vector<run_t> runs(counts.size());
   for (size_t c = 0; c < counts.size(); c++) {
-    if (!measure_apart(counts[c], depth, repeats, &runs[c])) {
+    // One thread searches the same tree every time: once is enough.
+    if (!measure_apart(counts[c], depth, counts[c] == 1 ? 1 : repeats, &runs[c])) {
       std::printf("the run with %d threads failed\n", counts[c]);
       return 1;
     }
