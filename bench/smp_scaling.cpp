@@ -175,9 +175,13 @@ int main(int argc, char **argv)
   print_load("after");
 
   const run_t &single = runs[0];
-  double single_nodes = 0;
-  for (const position_result_t &p : single.position) single_nodes += p.nodes;
-  const double single_rate = single_nodes / single.seconds;
+  // Rates from the means over the repeats: one thread runs fewer of them.
+  double single_nodes = 0, single_seconds = 0;
+  for (const position_result_t &p : single.position) {
+    single_nodes += p.nodes;
+    single_seconds += p.seconds;
+  }
+  const double single_rate = single_nodes / single_seconds;
 
   std::printf("\n| threads | speed-up | node ratio | nodes/s per thread | helpers idle | splits/s | helpers per "
               "split | late joins per split | lock waits per split | main thread waiting | processors busy | resident MB | MB per "
@@ -186,11 +190,12 @@ int main(int argc, char **argv)
   for (size_t c = 0; c < counts.size(); c++) {
     const run_t &run = runs[c];
     const int n = counts[c];
-    double log_speed_up = 0, log_nodes = 0, nodes = 0;
+    double log_speed_up = 0, log_nodes = 0, nodes = 0, seconds = 0;
     for (int p = 0; p < NUM_BENCHTESTS; p++) {
       log_speed_up += std::log(single.position[p].seconds / run.position[p].seconds);
       log_nodes += std::log(run.position[p].nodes / single.position[p].nodes);
       nodes += run.position[p].nodes;
+      seconds += run.position[p].seconds;
     }
     const double splits = static_cast<double>(run.smp.splits);
     const double per_split = splits > 0 ? 1.0 / splits : 0.0;
@@ -198,7 +203,7 @@ int main(int argc, char **argv)
     if (n > 1) std::snprintf(growth, sizeof growth, "%.1f", (run.resident_mb - single.resident_mb) / (n - 1));
     std::printf("| %d | %.2f | %.2f | %.2f | %.1f%% | %.0f | %.2f | %.2f | %.3f | %.1f%% | %.1f | %.0f | %s |\n", n,
                 std::exp(log_speed_up / NUM_BENCHTESTS), std::exp(log_nodes / NUM_BENCHTESTS),
-                nodes / run.seconds / n / single_rate,
+                nodes / seconds / n / single_rate,
                 run.smp.helpers_awake_microseconds
                     ? 100.0 * run.smp.helpers_idle_microseconds / run.smp.helpers_awake_microseconds
                     : 0.0,
