@@ -34,8 +34,8 @@ inline void store_quiescence_result(gamestate_t *game, uint64_t key, int table_d
                                     int score, move_t best)
 {
   if (table_depth > 0) return;
-  store_search_result(game, key, 0, score_to_hashtable(score, depth), score > alpha_in ? HASH_TYPE_LOWER : HASH_TYPE_UPPER,
-                      best);
+  const unsigned bound = score > alpha_in ? HASH_TYPE_LOWER : HASH_TYPE_UPPER;
+  store_search_result(game, key, 0, score_to_hashtable(score, depth), bound, best);
 }
 
 }  // namespace
