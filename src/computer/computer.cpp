@@ -3,6 +3,8 @@
 // an aspiration window on the best move and null windows on the others.
 #include "computer/computer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -200,6 +202,65 @@ int search_root_move(gamestate_t *game, int depth, bool exact, int r, int alpha,
   }
 }
 
+// Late quiet root moves are searched a ply (two, late in deep iterations)
+// shallower until they show they are better; n is the move's place in the
+// order, wanted the number of best lines.
+int root_move_reduction(int n, int wanted, move_t move, int depth, bool root_in_check)
+{
+  if (n < wanted || is_capture_move(move) || is_promotion_move(move) || root_in_check) return 0;
+  int r = 0;
+  if (n > 2 && depth > 1) r += PLY;
+  if (n > 10 && depth > 6) r += PLY;
+  return r;
+}
+
+// With one best line, the root moves after the first only need to show
+// whether they beat the best so far, and the search threads take them side
+// by side. What they share for one iteration: the best move and score so
+// far, the lock over them, and the game whose line and table the best move
+// leads.
+struct root_iteration_t {
+  gamestate_t *game;
+  root_moves_t *root;
+  uint64_t root_key;
+  int depth;
+  bool root_in_check;
+  pthread_mutex_t lock;
+  int best_move, best_score;
+};
+
+// One later root move, searched on the game of the thread that took it. A
+// move found better takes the lead with the line that thread found.
+void search_later_root_move(gamestate_t *thread_game, int n, void *context)
+{
+  root_iteration_t &it = *static_cast<root_iteration_t *>(context);
+  root_moves_t &root = *it.root;
+  const int m = root.perm[n];
+  const move_t move = root.movelist.move[m];
+  const uint64_t nodes_before = thread_game->moves_searched;
+  if (thread_game->thread_id == 0) print_uci_currmove(it.game, move);
+
+  pthread_mutex_lock(&it.lock);
+  const int expected = it.best_score;
+  pthread_mutex_unlock(&it.lock);
+  const int r = root_move_reduction(n, 1, move, it.depth, it.root_in_check);
+  playmove(thread_game, move);
+  const int score = search_root_move(thread_game, it.depth, false, r, expected, expected + 1);
+  takeback_no_check(thread_game);
+  if (abort_search) return;
+
+  pthread_mutex_lock(&it.lock);
+  root.score[m] = score;
+  root.nodes[m] = static_cast<int64_t>(thread_game->moves_searched - nodes_before);
+  if (score > it.best_score) {
+    backup_root_variation(it.game, thread_game, move);
+    it.best_move = m;
+    store_table_entry(it.game->transposition_table, it.root_key, it.depth, score, HASH_TYPE_EXACT, move);
+    it.best_score = score;
+  }
+  pthread_mutex_unlock(&it.lock);
+}
+
 // The best move first, the rest by the size of their last subtrees: a move
 // that took much effort to refute is the likeliest to become best.
 void order_by_node_count(root_moves_t &root, int best_move)
@@ -369,7 +430,10 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     scale_history(game);
     best_lines.count = 0;
 
-    for (int n = 0; n < root.legal_moves; n++) {
+    // With one line only the first move is searched here; the threads take
+    // the others below.
+    const int searched_here = wanted == 1 ? 1 : root.legal_moves;
+    for (int n = 0; n < searched_here; n++) {
       const int m = root.perm[n];
       const move_t move = root.movelist.move[m];
       const uint64_t nodes_before = game->moves_searched;
@@ -383,31 +447,19 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
         beta = expected + ASPIRATION_WINDOW;
       }
 
-      // Late quiet moves are searched a ply (two, late in deep iterations)
-      // shallower until they show they are better.
-      int r = 0;
-      if (n >= wanted && !is_capture_move(move) && !is_promotion_move(move) && !root_in_check) {
-        if (n > 2 && depth > 1) r += PLY;
-        if (n > 10 && depth > 6) r += PLY;
-      }
-
+      const int r = root_move_reduction(n, wanted, move, depth, root_in_check);
       playmove(game, move);
       const int score = search_root_move(game, depth, exact, r, alpha, beta);
       takeback_no_check(game);
       if (abort_search) break;
 
       if (wanted == 1) {
-        if (n == 0) backup_root_variation(game, move);
+        // The best move of the last iteration, searched first.
+        backup_root_variation(game, move);
         root.score[m] = score;
         root.nodes[m] = static_cast<int64_t>(game->moves_searched - nodes_before);
-        if (score > best_score && m != best_move) {
-          backup_root_variation(game, move);
-          best_move = m;
-        }
-        if (score > best_score || m == best_move) {
-          store_table_entry(game->transposition_table, root_key, depth, score, HASH_TYPE_EXACT, move);
-          best_score = score;
-        }
+        store_table_entry(game->transposition_table, root_key, depth, score, HASH_TYPE_EXACT, move);
+        best_score = score;
       } else {
         root.score[m] = score;
         root.nodes[m] = static_cast<int64_t>(game->moves_searched - nodes_before);
@@ -419,6 +471,13 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
         }
         best_score = root.score[best_move];
       }
+    }
+    if (wanted == 1 && !abort_search) {
+      root_iteration_t iteration{game, &root, root_key, depth, root_in_check, PTHREAD_MUTEX_INITIALIZER, best_move,
+                                 best_score};
+      split_root(game, 1, root.legal_moves, depth * PLY, root_split_t{search_later_root_move, &iteration});
+      best_move = iteration.best_move;
+      best_score = iteration.best_score;
     }
     if (abort_search) {
       // Stopped inside an iteration in which another move took the lead:

@@ -35,14 +35,17 @@ inline void copy_principle_variation(gamestate_t *to, const gamestate_t *from, i
   to->hash_hit[p] = from->hash_hit[p];
 }
 
-// The same for the root line (column 0), fed from the line of column 1.
-inline void backup_root_variation(gamestate_t *game, move_t move)
+// The same for the root line (column 0), fed from the line of column 1,
+// which a thread that searched the root move on its own record has.
+inline void backup_root_variation(gamestate_t *game, const gamestate_t *child, move_t move)
 {
-  if (game->length_of_variation[1] < 1) return;
+  if (child->length_of_variation[1] < 1) return;
   game->principle_variation[0][0] = move;
-  for (int i = 1; i < game->length_of_variation[1]; i++)
-    game->principle_variation[i][0] = game->principle_variation[i][1];
-  game->length_of_variation[0] = game->length_of_variation[1];
-  game->quiescence_depth_of_variation[0] = game->quiescence_depth_of_variation[1];
-  game->hash_hit[0] = game->hash_hit[1];
+  for (int i = 1; i < child->length_of_variation[1]; i++)
+    game->principle_variation[i][0] = child->principle_variation[i][1];
+  game->length_of_variation[0] = child->length_of_variation[1];
+  game->quiescence_depth_of_variation[0] = child->quiescence_depth_of_variation[1];
+  game->hash_hit[0] = child->hash_hit[1];
 }
+
+inline void backup_root_variation(gamestate_t *game, move_t move) { backup_root_variation(game, game, move); }

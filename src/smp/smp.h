@@ -31,6 +31,19 @@ void copy_game_history(const gamestate_t *from);
 // been searched or the split point was stopped.
 void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int *alpha, int *beta, int *score,
            move_t *best_move);
+// The root's moves after the first, searched side by side: the driver's
+// own step for one of them (by its place in the driver's order), run by
+// whichever thread takes it, on that thread's game.
+struct root_split_t {
+  void (*search_move)(gamestate_t *thread_game, int index, void *context);
+  void *context;
+};
+
+// At the root, the moves from place first up to end of the driver's order
+// are offered to idle threads, the main thread taking some too; returns
+// once every move handed out has been searched or the search stopped. With
+// no helper free the main thread searches them all.
+void split_root(gamestate_t *game, int first, int end, int draft, const root_split_t &work);
 // True when the split point thread id works for, or one above it, was
 // abandoned: the thread's search must unwind.
 bool thread_should_stop(int id);

@@ -29,11 +29,18 @@ bool claim_waiting_thread(thread_t &t, uint8_t state)
   return t.state.compare_exchange_strong(waiting, state, std::memory_order_acq_rel);
 }
 
+// What a split point at the root hands out: the driver's step, and the
+// places first to end of its order. Below the root there is no step.
+struct root_range_t {
+  const root_split_t *work;
+  int first, end;
+};
+
 // Puts the node's context into a fresh split point of master me and takes
 // every waiting thread that may help (their bits in taken); null when none
 // could be taken after all. With split_mutex held.
 split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int alpha,
-                          int beta, int score, move_t best_move, uint32_t *taken)
+                          int beta, int score, move_t best_move, const root_range_t &root, uint32_t *taken)
 {
   const int depth = loop.depth;
   thread_t &master = thread[me];
@@ -43,6 +50,9 @@ split_t *open_split_point(int me, gamestate_t *game, movelist_t *movelist, const
 
   copy_game_state_to_splitpoint(game, sp->game);
   sp->movelist = movelist;
+  sp->root = root.work;
+  sp->root_cursor = root.first;
+  sp->root_end = root.end;
   sp->parent = master.splitpoint;
   sp->alpha = alpha;
   sp->beta = beta;
@@ -249,6 +259,44 @@ bool thread_should_stop(int id)
   return false;
 }
 
+namespace {
+
+// Sets the threads taken for split point sp to work, and takes moves there
+// too until none is left, then helps the threads still at work there.
+void search_with_helpers(int me, gamestate_t *game, split_t *sp, uint32_t taken)
+{
+  thread_t &master = thread[me];
+  add_to_count(master.splits, 1);
+  add_to_count(master.helpers_taken, __builtin_popcount(taken));
+  for (int n = 0; n < threads_created; n++)
+    if (taken & thread_bit(n)) thread[n].state = THREAD_WORKING;
+
+  // The master takes moves too. When it is a helper splitting a node of
+  // its own, its game is the node's game: the counts gathered so far above
+  // the node are kept aside, and the split point's total joins them below.
+  gamestate_t *own = master.game;
+  answer_input_at_split_points(game, own);
+  const search_statistics_t counted = get_search_statistics(own);
+  copy_game_state_from_splitpoint(sp->game, own);
+  search_split(own, sp);
+  leave_split_point(sp, me);
+  help_until_finished(me, sp);
+  copy_game_state_from_splitpoint(sp->game, own);
+  set_search_statistics(own, counted);
+}
+
+// With split_mutex held, once no worker is left: the master's newest split
+// point is gone, and what its threads counted joins the node's game.
+void close_split_point(int me, gamestate_t *game, split_t *sp)
+{
+  thread_t &master = thread[me];
+  master.active_splits--;
+  master.splitpoint = sp->parent;
+  add_search_statistics(game, get_search_statistics(sp->game));
+}
+
+}  // namespace
+
 void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int *alpha, int *beta, int *score,
            move_t *best_move)
 {
@@ -267,28 +315,12 @@ void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int
     return;
   }
   uint32_t taken = 0;
-  split_t *sp = open_split_point(me, game, movelist, loop, *alpha, *beta, *score, *best_move, &taken);
+  split_t *sp = open_split_point(me, game, movelist, loop, *alpha, *beta, *score, *best_move, root_range_t{}, &taken);
   unlock_split_mutex();
   // Every thread that might have helped joined another split point first.
   if (!sp) return;
 
-  add_to_count(master.splits, 1);
-  add_to_count(master.helpers_taken, __builtin_popcount(taken));
-  for (int n = 0; n < threads_created; n++)
-    if (taken & thread_bit(n)) thread[n].state = THREAD_WORKING;
-
-  // The master takes moves too. When it is a helper splitting a node of
-  // its own, its game is the node's game: the counts gathered so far above
-  // the node are kept aside, and the split point's total joins them below.
-  gamestate_t *own = master.game;
-  answer_input_at_split_points(game, own);
-  const search_statistics_t counted = get_search_statistics(own);
-  copy_game_state_from_splitpoint(sp->game, own);
-  search_split(own, sp);
-  leave_split_point(sp, me);
-  help_until_finished(me, sp);
-  copy_game_state_from_splitpoint(sp->game, own);
-  set_search_statistics(own, counted);
+  search_with_helpers(me, game, sp, taken);
   // No worker is left: the line the split point kept is the node's alone.
   if (sp->game->length_of_variation[depth + 1] > depth + 1) copy_principle_variation(game, sp->game, depth);
 
@@ -297,19 +329,43 @@ void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int
   *beta = sp->beta;
   *score = sp->score;
   *best_move = sp->best_move;
-  master.active_splits--;
-  master.splitpoint = sp->parent;
-  add_search_statistics(game, get_search_statistics(sp->game));
+  close_split_point(me, game, sp);
+  unlock_split_mutex();
+}
+
+void split_root(gamestate_t *game, int first, int end, int draft, const root_split_t &work)
+{
+  const int me = game->thread_id;
+  thread_t &master = thread[me];
+  split_t *sp = nullptr;
+  uint32_t taken = 0;
+  if (threads_created > 1 && first < end && thread_available(me)) {
+    lock_split_mutex(me);
+    if (master.active_splits < MAX_SPLITS_PER_THREAD && thread_available(me)) {
+      move_loop_t loop{};
+      loop.draft = draft;
+      sp = open_split_point(me, game, nullptr, loop, 0, 0, 0, 0, root_range_t{&work, first, end}, &taken);
+    }
+    unlock_split_mutex();
+  }
+  // No thread free to help: the main thread searches the moves alone.
+  if (!sp) {
+    for (int n = first; n < end && !abort_search; n++) work.search_move(game, n, work.context);
+    return;
+  }
+  search_with_helpers(me, game, sp, taken);
+  lock_split_mutex(me);
+  close_split_point(me, game, sp);
   unlock_split_mutex();
 }
 
 namespace {
 
 // Hands out the next move of the split point, without a lock: the cursor
-// of the node's list only ever moves on. False once every move is taken.
-bool take_next_move(split_t *sp, int num_moves, int *index)
+// only ever moves on. False once every move is taken.
+bool take_next_move(split_t *sp, int &next_move, int num_moves, int *index)
 {
-  std::atomic_ref<int> cursor(sp->movelist->cur_move);
+  std::atomic_ref<int> cursor(next_move);
   int next = cursor.load(std::memory_order_relaxed);
   do {
     if (next >= num_moves) return false;
@@ -319,10 +375,36 @@ bool take_next_move(split_t *sp, int num_moves, int *index)
   return true;
 }
 
+// The thread's counts join the split point as it leaves; a thread of the
+// command loop's game asks the clock once more on its way out.
+void merge_split_statistics(gamestate_t *game, split_t *sp)
+{
+  pthread_spin_lock(&sp->lock);
+  add_search_statistics(sp->game, get_search_statistics(game));
+  pthread_spin_unlock(&sp->lock);
+  if (game->check_clock && game->check_clock(game)) abort_search = true;
+}
+
+// The root's loop: each move is the driver's to search and to weigh.
+void search_root_split(gamestate_t *game, split_t *sp)
+{
+  const int id = game->thread_id;
+  int index;
+  while (!thread_should_stop(id) && take_next_move(sp, sp->root_cursor, sp->root_end, &index)) {
+    sp->root->search_move(game, index, sp->root->context);
+    if (abort_search) stop_split_search(sp);
+  }
+  merge_split_statistics(game, sp);
+}
+
 }  // namespace
 
 void search_split(gamestate_t *game, split_t *sp)
 {
+  if (sp->root) {
+    search_root_split(game, sp);
+    return;
+  }
   const int id = game->thread_id;
   const movelist_t *movelist = sp->movelist;
   const move_loop_t &loop = sp->loop;
@@ -336,7 +418,7 @@ void search_split(gamestate_t *game, split_t *sp)
   // that beats the best so far takes it, to change the score, the window
   // and the line together.
   int index;
-  while (alpha < beta && !thread_should_stop(id) && take_next_move(sp, num_moves, &index)) {
+  while (alpha < beta && !thread_should_stop(id) && take_next_move(sp, sp->movelist->cur_move, num_moves, &index)) {
     const move_t move = movelist->move[movelist->perm[index]];
     const int order = movelist->score[movelist->perm[index]];
     // The place of the move in the list stands for its number among the
@@ -371,11 +453,7 @@ void search_split(gamestate_t *game, split_t *sp)
     alpha = sp->alpha.load(std::memory_order_acquire);
   }
 
-  // Leaving: the thread's counts join the split point.
-  pthread_spin_lock(&sp->lock);
-  add_search_statistics(sp->game, get_search_statistics(game));
-  pthread_spin_unlock(&sp->lock);
-  if (game->check_clock && game->check_clock(game)) abort_search = true;
+  merge_split_statistics(game, sp);
 }
 
 void leave_split_point(split_t *sp, int id) { sp->workers.fetch_and(~thread_bit(id), std::memory_order_release); }

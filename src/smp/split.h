@@ -1,7 +1,8 @@
 // Split points: a node whose first move has been searched hands its
 // remaining moves to idle threads. The master and its helpers take the
 // moves one at a time from the node's own list, each searching them on its
-// own game state, and merge their results into the split point.
+// own game state, and merge their results into the split point. At the
+// root the driver's own step searches and weighs each move instead.
 #pragma once
 
 #include <pthread.h>
@@ -15,6 +16,7 @@
 
 inline constexpr int MAX_SPLITS_PER_THREAD = 8;
 
+
 // Three cache lines. The first holds what every thread below the split
 // point reads at every node (stop, parent) and what is fixed while it is
 // open; the second the workers, which idle threads looking for a split
@@ -27,8 +29,12 @@ struct alignas(64) split_t {
   // histories are the master's own arrays, borrowed.
   gamestate_t *game;
   // The master's move list of the node; cur_move is the next move to hand
-  // out, taken by an atomic step.
+  // out, taken by an atomic step. At the root the driver's step searches
+  // the moves instead, and the split point hands out their places in its
+  // order up to root_end, from root_cursor.
   movelist_t *movelist;
+  const root_split_t *root;
+  int root_cursor, root_end;
   // How the node's loop searches its moves; fixed while the split point is
   // open.
   move_loop_t loop;

@@ -2,8 +2,8 @@
 // line found there reaches the node, a cut-off found there is credited to
 // the refuting move, every worker's counts reach the node,
 // an aborted split leaves the table alone,
-// who may help whom, and what a thread copies from the node before it
-// searches there.
+// who may help whom, what a thread copies from the node before it
+// searches there, and the root's moves shared among the threads.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -287,6 +287,64 @@ TEST_F(SmpSplit, ThreadTakesTheLineFromTheRootToTheNode)
   kill_threads();
   EXPECT_NE(game->transposition_table, nullptr);
   EXPECT_EQ(game->pawn_structure->number_of_elements, PAWN_CACHE_ENTRIES);
+}
+
+// The root's later moves, handed to the threads by the driver's own step:
+// each taken exactly once, by the main thread and helpers side by side,
+// and none at all once the search is stopped. The step here only notes
+// who took which move, and lingers so that every thread gets some.
+struct root_log_t {
+  std::atomic<int> taken[64];
+  std::atomic<unsigned> threads;
+  int stop_at;  // sets abort_search on taking this move; -1: never
+};
+
+void log_root_move(gamestate_t *thread_game, int index, void *context)
+{
+  root_log_t &log = *static_cast<root_log_t *>(context);
+  log.taken[index]++;
+  log.threads |= 1u << thread_game->thread_id;
+  if (index == log.stop_at) abort_search = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+TEST_F(SmpSplit, RootMovesAreSharedAndEachTakenOnce)
+{
+  for (int threads : {1, 2, 4}) {
+    init_threads(threads);
+    game_ptr game = new_game("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    make_search_root(game.get());
+    copy_game_history(game.get());
+    wake_all_threads();
+    root_log_t log{};
+    log.stop_at = -1;
+    {
+      watchdog_t watchdog(30);
+      split_root(game.get(), 1, 20, 8 * PLY, root_split_t{log_root_move, &log});
+      EXPECT_FALSE(watchdog.rescued());
+    }
+    sleep_all_threads();
+    EXPECT_EQ(log.taken[0], 0) << threads << " threads";
+    for (int n = 1; n < 20; n++) EXPECT_EQ(log.taken[n], 1) << "move " << n << ", " << threads << " threads";
+    EXPECT_EQ(log.taken[20], 0);
+    if (threads > 1) {
+      EXPECT_GT(__builtin_popcount(log.threads), 1) << threads << " threads";
+    }
+    EXPECT_EQ(thread[0].active_splits, 0);
+
+    // Stopped at the fifth move: the threads take no more than the ones
+    // already in their hands.
+    wake_all_threads();
+    root_log_t stopped{};
+    stopped.stop_at = 5;
+    split_root(game.get(), 1, 20, 8 * PLY, root_split_t{log_root_move, &stopped});
+    sleep_all_threads();
+    int taken = 0;
+    for (int n = 1; n < 20; n++) taken += stopped.taken[n];
+    EXPECT_LE(taken, 5 + std::max(threads - 1, 0)) << threads << " threads";
+    EXPECT_EQ(thread[0].active_splits, 0);
+    abort_search = false;
+  }
 }
 
 }  // namespace
