@@ -375,8 +375,8 @@ bool take_next_move(split_t *sp, int &next_move, int num_moves, int *index)
   return true;
 }
 
-// The thread's counts join the split point as it leaves; a thread of the
-// command loop's game asks the clock once more on its way out.
+// The thread's counts join the split point as it leaves; a helper's clock
+// holds it there while the search is paused.
 void merge_split_statistics(gamestate_t *game, split_t *sp)
 {
   pthread_spin_lock(&sp->lock);
