@@ -261,6 +261,23 @@ bool thread_should_stop(int id)
 
 namespace {
 
+// Opens a split point of master me when a thread is free to help, or gives
+// null. Most nodes that could split find every thread busy: a look without
+// the lock spares them the wait for it; under the lock the answer is sure,
+// and a thread that looked free may still have joined another split point
+// first.
+split_t *try_open_split_point(int me, gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int alpha,
+                              int beta, int score, move_t best_move, const root_range_t &root, uint32_t *taken)
+{
+  if (!thread_available(me)) return nullptr;
+  lock_split_mutex(me);
+  split_t *sp = nullptr;
+  if (thread[me].active_splits < MAX_SPLITS_PER_THREAD && thread_available(me))
+    sp = open_split_point(me, game, movelist, loop, alpha, beta, score, best_move, root, taken);
+  unlock_split_mutex();
+  return sp;
+}
+
 // Sets the threads taken for split point sp to work, and takes moves there
 // too until none is left, then helps the threads still at work there.
 void search_with_helpers(int me, gamestate_t *game, split_t *sp, uint32_t taken)
@@ -304,20 +321,9 @@ void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int
   // Nothing to share once the last move has been taken.
   if (threads_created <= 1 || movelist->cur_move >= movelist->num_moves) return;
   const int me = game->thread_id;
-  thread_t &master = thread[me];
-  // Most nodes that could split find every thread busy: a look without the
-  // lock spares them the wait for it. Under the lock the answer is sure.
-  if (!thread_available(me)) return;
-
-  lock_split_mutex(me);
-  if (master.active_splits == MAX_SPLITS_PER_THREAD || !thread_available(me)) {
-    unlock_split_mutex();
-    return;
-  }
   uint32_t taken = 0;
-  split_t *sp = open_split_point(me, game, movelist, loop, *alpha, *beta, *score, *best_move, root_range_t{}, &taken);
-  unlock_split_mutex();
-  // Every thread that might have helped joined another split point first.
+  split_t *sp =
+      try_open_split_point(me, game, movelist, loop, *alpha, *beta, *score, *best_move, root_range_t{}, &taken);
   if (!sp) return;
 
   search_with_helpers(me, game, sp, taken);
@@ -336,17 +342,12 @@ void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int
 void split_root(gamestate_t *game, int first, int end, int draft, const root_split_t &work)
 {
   const int me = game->thread_id;
-  thread_t &master = thread[me];
   split_t *sp = nullptr;
   uint32_t taken = 0;
-  if (threads_created > 1 && first < end && thread_available(me)) {
-    lock_split_mutex(me);
-    if (master.active_splits < MAX_SPLITS_PER_THREAD && thread_available(me)) {
-      move_loop_t loop{};
-      loop.draft = draft;
-      sp = open_split_point(me, game, nullptr, loop, 0, 0, 0, 0, root_range_t{&work, first, end}, &taken);
-    }
-    unlock_split_mutex();
+  if (threads_created > 1 && first < end) {
+    move_loop_t loop{};
+    loop.draft = draft;
+    sp = try_open_split_point(me, game, nullptr, loop, 0, 0, 0, 0, root_range_t{&work, first, end}, &taken);
   }
   // No thread free to help: the main thread searches the moves alone.
   if (!sp) {
