@@ -3,11 +3,11 @@
 // table and without randomness, and compared with one thread. Printed per
 // thread count: the time-to-depth speed-up and the node-count ratio
 // (geometric means over the positions), nodes per second per thread
-// against one thread, the helpers' idle share, splits per second, helpers
-// taken per split as it opens and threads joining it later, waits for the
-// global lock per split, the main thread's
-// share of time waiting for helpers, the processor time used per second,
-// and resident memory (with the growth per extra thread).
+// against one thread, the helpers' idle share, splits per second, the share
+// of split points that ended in a cut-off, helpers taken per split as it
+// opens and threads joining it later, waits for the global lock per split,
+// the main thread's share of time waiting for helpers, the processor time
+// used per second, and resident memory (with the growth per extra thread).
 //
 // Each thread count runs in a process of its own, so that its memory
 // figures start from nothing. The load of the machine is printed before
@@ -183,10 +183,10 @@ int main(int argc, char **argv)
   }
   const double single_rate = single_nodes / single_seconds;
 
-  std::printf("\n| threads | speed-up | node ratio | nodes/s per thread | helpers idle | splits/s | helpers per "
-              "split | late joins per split | lock waits per split | main thread waiting | processors busy | resident MB | MB per "
-              "extra thread |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("\n| threads | speed-up | node ratio | nodes/s per thread | helpers idle | splits/s "
+              "| cut-offs per split | helpers per split | late joins per split | lock waits per split "
+              "| main thread waiting | processors busy | resident MB | MB per extra thread |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (size_t c = 0; c < counts.size(); c++) {
     const run_t &run = runs[c];
     const int n = counts[c];
@@ -201,14 +201,15 @@ int main(int argc, char **argv)
     const double per_split = splits > 0 ? 1.0 / splits : 0.0;
     char growth[32] = "";
     if (n > 1) std::snprintf(growth, sizeof growth, "%.1f", (run.resident_mb - single.resident_mb) / (n - 1));
-    std::printf("| %d | %.2f | %.2f | %.2f | %.1f%% | %.0f | %.2f | %.2f | %.3f | %.1f%% | %.1f | %.0f | %s |\n", n,
+    std::printf("| %d | %.2f | %.2f | %.2f | %.1f%% | %.0f | %.3f | %.2f | %.2f | %.3f | %.1f%% | %.1f | %.0f | %s |\n",
+                n,
                 std::exp(log_speed_up / NUM_BENCHTESTS), std::exp(log_nodes / NUM_BENCHTESTS),
                 nodes / seconds / n / single_rate,
                 run.smp.helpers_awake_microseconds
                     ? 100.0 * run.smp.helpers_idle_microseconds / run.smp.helpers_awake_microseconds
                     : 0.0,
-                splits / run.seconds, run.smp.helpers_taken * per_split, run.smp.late_joins * per_split,
-                run.smp.lock_waits * per_split,
+                splits / run.seconds, run.smp.cut_splits * per_split, run.smp.helpers_taken * per_split,
+                run.smp.late_joins * per_split, run.smp.lock_waits * per_split,
                 100.0 * run.smp.main_idle_microseconds / 1e6 / run.seconds, run.processor_seconds / run.seconds,
                 run.resident_mb, growth);
   }

@@ -330,6 +330,7 @@ void split(gamestate_t *game, movelist_t *movelist, const move_loop_t &loop, int
   // No worker is left: the line the split point kept is the node's alone.
   if (sp->game->length_of_variation[depth + 1] > depth + 1) copy_principle_variation(game, sp->game, depth);
 
+  if (sp->alpha >= sp->beta) add_to_count(thread[me].cut_splits, 1);
   lock_split_mutex(me);
   *alpha = sp->alpha;
   *beta = sp->beta;

@@ -35,7 +35,7 @@ void clear_thread_record(thread_t *t)
   t->held = false;
   t->pt = pthread_t{};
   t->input_game = nullptr;
-  t->splits = t->helpers_taken = t->late_joins = t->lock_waits = 0;
+  t->splits = t->cut_splits = t->helpers_taken = t->late_joins = t->lock_waits = 0;
   t->awake_microseconds = t->idle_microseconds = 0;
 }
 
@@ -285,6 +285,7 @@ smp_statistics_t get_smp_statistics()
   for (int t = 0; t < threads_created; t++) {
     const thread_t &r = thread[t];
     s.splits += r.splits.load(std::memory_order_relaxed);
+    s.cut_splits += r.cut_splits.load(std::memory_order_relaxed);
     s.helpers_taken += r.helpers_taken.load(std::memory_order_relaxed);
     s.late_joins += r.late_joins.load(std::memory_order_relaxed);
     s.lock_waits += r.lock_waits.load(std::memory_order_relaxed);
@@ -301,7 +302,7 @@ smp_statistics_t get_smp_statistics()
 void clear_smp_statistics()
 {
   for (thread_t &r : thread) {
-    r.splits = r.helpers_taken = r.late_joins = r.lock_waits = 0;
+    r.splits = r.cut_splits = r.helpers_taken = r.late_joins = r.lock_waits = 0;
     r.awake_microseconds = r.idle_microseconds = 0;
   }
 }

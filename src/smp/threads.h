@@ -37,6 +37,7 @@ struct alignas(64) thread_t {
   // What the thread did, for the benchmarks (get_smp_statistics); only the
   // thread itself adds to them.
   std::atomic<uint64_t> splits;             // split points it opened
+  std::atomic<uint64_t> cut_splits;         // of them, ended in a cut-off
   std::atomic<uint64_t> helpers_taken;      // threads taken there when opening them
   std::atomic<uint64_t> late_joins;         // split points of others it joined later
   std::atomic<uint64_t> lock_waits;         // times it found split_mutex taken
