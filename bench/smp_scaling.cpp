@@ -202,8 +202,7 @@ int main(int argc, char **argv)
     char growth[32] = "";
     if (n > 1) std::snprintf(growth, sizeof growth, "%.1f", (run.resident_mb - single.resident_mb) / (n - 1));
     std::printf("| %d | %.2f | %.2f | %.2f | %.1f%% | %.0f | %.3f | %.2f | %.2f | %.3f | %.1f%% | %.1f | %.0f | %s |\n",
-                n,
-                std::exp(log_speed_up / NUM_BENCHTESTS), std::exp(log_nodes / NUM_BENCHTESTS),
+                n, std::exp(log_speed_up / NUM_BENCHTESTS), std::exp(log_nodes / NUM_BENCHTESTS),
                 nodes / seconds / n / single_rate,
                 run.smp.helpers_awake_microseconds
                     ? 100.0 * run.smp.helpers_idle_microseconds / run.smp.helpers_awake_microseconds

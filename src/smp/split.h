@@ -16,7 +16,6 @@
 
 inline constexpr int MAX_SPLITS_PER_THREAD = 8;
 
-
 // Three cache lines. The first holds what every thread below the split
 // point reads at every node (stop, parent) and what is fixed while it is
 // open; the second the workers, which idle threads looking for a split
