@@ -56,12 +56,12 @@ int get_number_of_cores();
 
 // What the search threads did since the counts were last cleared, for the
 // benchmarks: split points opened and, of them, those that ended in a
-// cut-off (the moves their threads searched after the refutation was
-// found are lost), helpers taken there as they opened and
-// threads that joined them later, waits for the lock under which masters
-// open split points, the helpers' time awake (from the start of each
-// search to its end) and, of that, the time they waited for work; the main
-// thread's time waiting for its helpers to finish.
+// cut-off (the moves their threads searched after the refutation was found
+// are lost), helpers taken there as they opened and threads that joined
+// them later, waits for the lock under which masters open split points,
+// the helpers' time awake (from the start of each search to its end) and,
+// of that, the time they waited for work; the main thread's time waiting
+// for its helpers to finish.
 struct smp_statistics_t {
   uint64_t splits, cut_splits, helpers_taken, late_joins, lock_waits;
   uint64_t helpers_awake_microseconds, helpers_idle_microseconds;
