@@ -14,10 +14,16 @@
 // and after: on a shared machine the times (and so the speed-ups) suffer
 // from other work, the node ratios, idle shares and split counts much less.
 //
-// Usage: bench-smp_scaling-VARIANT [depth [repeats [threads ...]]]
+// Usage: bench-smp_scaling-VARIANT [-p FILE COUNT] [depth [repeats [threads ...]]]
 //        (default depth 12, 1 repeat, 1 2 4 8 16 threads; one thread, whose
 //        search never varies, runs once; counts above the
 //        machine's processors are capped)
+//
+// With -p, COUNT positions spread evenly over the FEN or EPD lines of FILE
+// take the place of the benchmark's (at most MAX_POSITIONS). The node ratio
+// of one position swings with the iteration at which a search happens to
+// find a gain, so sixteen positions leave the mean uncertain by about 0.1;
+// a hundred or more narrow it enough to tell small changes apart.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,10 +33,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "computer/computer.h"
 #include "game.h"
+#include "import/fen.h"
 #include "interface/benchmark_positions.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
@@ -38,12 +46,15 @@
 
 namespace {
 
+constexpr int MAX_POSITIONS = 512;
+
 struct position_result_t {
   double nodes, seconds;  // means over the repeats
 };
 
+// Passed whole from the child process that measured it.
 struct run_t {
-  position_result_t position[NUM_BENCHTESTS];
+  position_result_t position[MAX_POSITIONS];
   smp_statistics_t smp;
   double seconds, processor_seconds;  // totals over every search
   double resident_mb, peak_mb;
@@ -81,21 +92,62 @@ void print_load(const char *when)
   std::printf("load average %s: %s", when, text);
 }
 
+// The positions searched: the benchmark's, or those taken from a file.
+struct position_list_t {
+  std::vector<std::string> fen;
+  std::string source = "benchmark";
+};
+
+// COUNT lines spread evenly over FILE, each cut to its first four or six
+// fields (an EPD line's operations dropped) and checked as FEN.
+bool read_positions(const char *file, int count, position_list_t *list)
+{
+  FILE *f = std::fopen(file, "r");
+  if (!f) {
+    std::printf("cannot open %s\n", file);
+    return false;
+  }
+  std::vector<std::string> lines;
+  char line[512];
+  while (std::fgets(line, sizeof line, f)) {
+    std::string text(line);
+    const size_t end = text.find_first_of(";\r\n");
+    if (end != std::string::npos) text.resize(end);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty() || text[0] == '#') continue;
+    if (const char *fault = find_fen_text_fault(text.c_str())) {
+      std::printf("%s: skipped \"%s\": %s\n", file, text.c_str(), fault);
+      continue;
+    }
+    lines.push_back(text);
+  }
+  std::fclose(f);
+  count = std::min({count, static_cast<int>(lines.size()), MAX_POSITIONS});
+  if (count < 1) {
+    std::printf("no positions in %s\n", file);
+    return false;
+  }
+  list->fen.clear();
+  for (int i = 0; i < count; i++) list->fen.push_back(lines[static_cast<size_t>(i) * lines.size() / count]);
+  list->source = file;
+  return true;
+}
+
 // The searches of one thread count; runs in a process of its own.
-run_t measure(int threads, int depth, int repeats)
+run_t measure(const position_list_t &positions, int threads, int depth, int repeats)
 {
   initialise_vesk();
   init_threads(threads);
   clear_smp_statistics();
   run_t run = {};
   const uint64_t processor_start = processor_time();
-  for (int p = 0; p < NUM_BENCHTESTS; p++) {
+  for (size_t p = 0; p < positions.fen.size(); p++) {
     for (int r = 0; r < repeats; r++) {
       gamestate_t *game = create_game();
       start_new_game(game);
       game->random_ok = false;
       game->output_iteration = game->uci_output = game->xboard_output = nullptr;
-      setup_fen_position(game, benchtests[p]);
+      setup_fen_position(game, positions.fen[p].c_str());
       const uint64_t start = get_timer();
       computer_play(game, depth);
       const double seconds = (get_timer() - start) / 1e6;
@@ -114,7 +166,7 @@ run_t measure(int threads, int depth, int repeats)
 }
 
 // Runs measure in a child process and reads its result back.
-bool measure_apart(int threads, int depth, int repeats, run_t *run)
+bool measure_apart(const position_list_t &positions, int threads, int depth, int repeats, run_t *run)
 {
   int channel[2];
   if (pipe(channel) != 0) return false;
@@ -123,7 +175,9 @@ bool measure_apart(int threads, int depth, int repeats, run_t *run)
   if (child < 0) return false;
   if (child == 0) {
     close(channel[0]);
-    const run_t result = measure(threads, depth, repeats);
+    // Large: kept off the stack.
+    static run_t result;
+    result = measure(positions, threads, depth, repeats);
     const char *bytes = reinterpret_cast<const char *>(&result);
     for (size_t done = 0; done < sizeof result;) {
       const ssize_t n = write(channel[1], bytes + done, sizeof result - done);
@@ -150,6 +204,18 @@ bool measure_apart(int threads, int depth, int repeats, run_t *run)
 
 int main(int argc, char **argv)
 {
+  position_list_t positions;
+  for (int p = 0; p < NUM_BENCHTESTS; p++) positions.fen.push_back(benchtests[p]);
+  if (argc > 1 && std::strcmp(argv[1], "-p") == 0) {
+    if (argc < 4) {
+      std::printf("-p needs a file and a count\n");
+      return 1;
+    }
+    if (!read_positions(argv[2], std::atoi(argv[3]), &positions)) return 1;
+    argc -= 3;
+    argv += 3;
+  }
+  const int num_positions = static_cast<int>(positions.fen.size());
   const int depth = argc > 1 ? std::atoi(argv[1]) : 12;
   const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   const int cores = get_number_of_cores();
@@ -160,13 +226,13 @@ int main(int argc, char **argv)
   counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
   counts.insert(counts.begin(), 1);
 
-  std::printf("depth %d, %d repeat%s, %d benchmark positions, %d processors\n", depth, repeats,
-              repeats > 1 ? "s" : "", NUM_BENCHTESTS, cores);
+  std::printf("depth %d, %d repeat%s, %d positions from %s, %d processors\n", depth, repeats,
+              repeats > 1 ? "s" : "", num_positions, positions.source.c_str(), cores);
   print_load("before");
   std::vector<run_t> runs(counts.size());
   for (size_t c = 0; c < counts.size(); c++) {
     // One thread searches the same tree every time: once is enough.
-    if (!measure_apart(counts[c], depth, counts[c] == 1 ? 1 : repeats, &runs[c])) {
+    if (!measure_apart(positions, counts[c], depth, counts[c] == 1 ? 1 : repeats, &runs[c])) {
       std::printf("the run with %d threads failed\n", counts[c]);
       return 1;
     }
@@ -177,9 +243,9 @@ int main(int argc, char **argv)
   const run_t &single = runs[0];
   // Rates from the means over the repeats: one thread runs fewer of them.
   double single_nodes = 0, single_seconds = 0;
-  for (const position_result_t &p : single.position) {
-    single_nodes += p.nodes;
-    single_seconds += p.seconds;
+  for (int p = 0; p < num_positions; p++) {
+    single_nodes += single.position[p].nodes;
+    single_seconds += single.position[p].seconds;
   }
   const double single_rate = single_nodes / single_seconds;
 
@@ -191,7 +257,7 @@ int main(int argc, char **argv)
     const run_t &run = runs[c];
     const int n = counts[c];
     double log_speed_up = 0, log_nodes = 0, nodes = 0, seconds = 0;
-    for (int p = 0; p < NUM_BENCHTESTS; p++) {
+    for (int p = 0; p < num_positions; p++) {
       log_speed_up += std::log(single.position[p].seconds / run.position[p].seconds);
       log_nodes += std::log(run.position[p].nodes / single.position[p].nodes);
       nodes += run.position[p].nodes;
@@ -202,7 +268,7 @@ int main(int argc, char **argv)
     char growth[32] = "";
     if (n > 1) std::snprintf(growth, sizeof growth, "%.1f", (run.resident_mb - single.resident_mb) / (n - 1));
     std::printf("| %d | %.2f | %.2f | %.2f | %.1f%% | %.0f | %.3f | %.2f | %.2f | %.3f | %.1f%% | %.1f | %.0f | %s |\n",
-                n, std::exp(log_speed_up / NUM_BENCHTESTS), std::exp(log_nodes / NUM_BENCHTESTS),
+                n, std::exp(log_speed_up / num_positions), std::exp(log_nodes / num_positions),
                 nodes / seconds / n / single_rate,
                 run.smp.helpers_awake_microseconds
                     ? 100.0 * run.smp.helpers_idle_microseconds / run.smp.helpers_awake_microseconds
@@ -213,7 +279,7 @@ int main(int argc, char **argv)
                 run.resident_mb, growth);
   }
   std::printf("\nper position, seconds (speed-up) with each thread count:\n");
-  for (int p = 0; p < NUM_BENCHTESTS; p++) {
+  for (int p = 0; p < num_positions; p++) {
     std::printf("%2d:", p);
     for (size_t c = 0; c < counts.size(); c++)
       std::printf(" %7.2f (%4.2f, nodes %4.2f)", runs[c].position[p].seconds,
