@@ -207,8 +207,8 @@ int main(int argc, char **argv)
   position_list_t positions;
   for (int p = 0; p < NUM_BENCHTESTS; p++) positions.fen.push_back(benchtests[p]);
   if (argc > 1 && std::strcmp(argv[1], "-p") == 0) {
-    if (argc < 4) {
-      std::printf("-p needs a file and a count\n");
+    if (argc < 4 || std::atoi(argv[3]) < 1) {
+      std::printf("-p needs a file and a count of at least 1\n");
       return 1;
     }
     if (!read_positions(argv[2], std::atoi(argv[3]), &positions)) return 1;
