@@ -70,6 +70,10 @@ struct gamestate_t {
   int history_reduce[2][6][64];
   int16_t history[2][6][64];
   int16_t max_history[2];
+  // Whose history, counter and combination tables this record's search
+  // uses: null for its own; a search thread's record takes the root game's
+  // for the length of each search (search/order_tables.h).
+  gamestate_t *order_tables;
   hash_table_t *transposition_table;
   size_t default_hash_size;
   eval_hash_table_t *eval_hash;

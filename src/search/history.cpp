@@ -12,11 +12,18 @@ constexpr int HISTORY_REDUCTION_THRESHOLD = 50;
 // A position this much better than alpha is not one to reduce moves in.
 constexpr int HISTORY_REDUCTION_MARGIN = 24;
 
-void halve_all_history(gamestate_t *game)
+// Of the tables themselves (the game's own, or the root game's that every
+// search thread shares).
+void halve_all_history(gamestate_t *tables)
 {
-  for (auto &side : game->history)
+  for (auto &side : tables->history)
     for (auto &type : side)
-      for (int16_t &entry : type) entry = static_cast<int16_t>(entry / 2);
+      for (int16_t &entry : type) store_shared(entry, static_cast<int16_t>(load_shared(entry) / 2));
+}
+
+void halve_max_history(gamestate_t *tables, int side)
+{
+  store_shared(tables->max_history[side], static_cast<int16_t>(load_shared(tables->max_history[side]) / 2));
 }
 
 }  // namespace
@@ -33,21 +40,24 @@ void clear_history(gamestate_t *game)
 void scale_history(gamestate_t *game)
 {
   halve_all_history(game);
-  game->max_history[0] = static_cast<int16_t>(game->max_history[0] / 2);
-  game->max_history[1] = static_cast<int16_t>(game->max_history[1] / 2);
+  halve_max_history(game, 0);
+  halve_max_history(game, 1);
 }
 
 void update_history(gamestate_t *game, move_t move, int weight)
 {
   if (game->board->in_check || is_promotion_move(move) || is_capture_move(move)) return;
+  gamestate_t *tables = move_order_tables(game);
   int side = side_index(get_move_player(move));
   int16_t &entry = history_entry(game, move);
-  entry = static_cast<int16_t>(entry + weight);
-  int magnitude = std::abs(static_cast<int>(entry));
-  if (magnitude > game->max_history[side]) game->max_history[side] = static_cast<int16_t>(magnitude);
-  if (game->max_history[side] > HISTORY_LIMIT) {
-    game->max_history[side] = static_cast<int16_t>(game->max_history[side] / 2);
-    halve_all_history(game);
+  const int16_t value = static_cast<int16_t>(load_shared(entry) + weight);
+  store_shared(entry, value);
+  int magnitude = std::abs(static_cast<int>(value));
+  if (magnitude > load_shared(tables->max_history[side]))
+    store_shared(tables->max_history[side], static_cast<int16_t>(magnitude));
+  if (load_shared(tables->max_history[side]) > HISTORY_LIMIT) {
+    halve_max_history(tables, side);
+    halve_all_history(tables);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "game.h"
 #include "move.h"
+#include "search/order_tables.h"
 
 // History scores and their maxima 0, every history-reduction entry 100.
 void clear_history(gamestate_t *game);
@@ -17,22 +18,24 @@ void scale_history(gamestate_t *game);
 // Credits a quiet move that caused a cut-off with weight.
 void update_history(gamestate_t *game, move_t move, int weight);
 
+// The move's entry in the tables the game's search orders its moves by.
 inline int16_t &history_entry(gamestate_t *game, move_t move)
 {
-  return game->history[side_index(get_move_player(move))][decode_piece_type(get_move_piece(move))]
-                      [get_move_destination(move)];
+  return move_order_tables(game)->history[side_index(get_move_player(move))]
+                                         [decode_piece_type(get_move_piece(move))][get_move_destination(move)];
 }
 
 inline int get_move_history_score(const gamestate_t *game, move_t move)
 {
-  return game->history[side_index(get_move_player(move))][decode_piece_type(get_move_piece(move))]
-                      [get_move_destination(move)];
+  return load_shared(move_order_tables(game)->history[side_index(get_move_player(move))]
+                                                     [decode_piece_type(get_move_piece(move))]
+                                                     [get_move_destination(move)]);
 }
 
 // The largest history magnitude of the mover's side, the scale of its scores.
 inline int get_move_history_scale(const gamestate_t *game, move_t move)
 {
-  return game->max_history[side_index(get_move_player(move))];
+  return load_shared(move_order_tables(game)->max_history[side_index(get_move_player(move))]);
 }
 
 inline int &history_reduction_entry(gamestate_t *game, move_t move)

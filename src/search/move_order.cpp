@@ -2,6 +2,7 @@
 
 #include "evaluate.h"
 #include "search/history.h"
+#include "search/killer.h"
 
 namespace {
 
@@ -68,9 +69,8 @@ int score_move(const gamestate_t *game, move_t move, int depth, move_t hash_move
   int side = side_index(get_move_player(move));
   if (move == game->killer[0][depth]) return KILLER_SCORE;
   if (move == game->killer[1][depth] || move == game->killer[2][depth]) return OTHER_KILLER_SCORE;
-  if (move == game->counter[get_move_origin(prev_move)][get_move_destination(prev_move)][side]) return COUNTER_SCORE;
-  if (move == game->combo[get_move_origin(my_prev_move)][get_move_destination(my_prev_move)][side])
-    return COMBO_SCORE;
+  if (move == get_counter_move(game, prev_move, side)) return COUNTER_SCORE;
+  if (move == get_combo_move(game, my_prev_move, side)) return COMBO_SCORE;
   return score_quiet_move(game, move, depth, side);
 }
 

@@ -23,9 +23,11 @@ void kill_threads();
 void wake_all_threads();
 void sleep_all_threads();
 // Before each search: every thread's game takes the root's piece-square
-// table and the game history up to the root.
+// table and the game history up to the root, and orders its moves by the
+// root game's history, counter and combination tables until the search
+// ends.
 void share_static_psq(const combined_psq_t &psq);
-void copy_game_history(const gamestate_t *from);
+void copy_game_history(gamestate_t *from);
 // Offers the rest of a node's move list to idle threads, which search its
 // moves as the node's loop would; returns once every move handed out has
 // been searched or the split point was stopped.

@@ -227,6 +227,8 @@ void sleep_all_threads()
     piece_square_hash_table_t *const none[4] = {};
     set_evaluation_caches(thread[0].game, nullptr, none);
   }
+  // Nor do the threads keep the tables of move order it shared with them.
+  for (int t = 0; t < threads_created; t++) thread[t].game->order_tables = nullptr;
 }
 
 void share_static_psq(const combined_psq_t &psq)
@@ -234,7 +236,7 @@ void share_static_psq(const combined_psq_t &psq)
   for (int t = 0; t < threads_created; t++) std::memcpy(&thread[t].game->dynamic_psq, &psq, sizeof psq);
 }
 
-void copy_game_history(const gamestate_t *from)
+void copy_game_history(gamestate_t *from)
 {
   if (threads_created) {
     piece_square_hash_table_t *const psq[4] = {from->knight_psq, from->bishop_psq, from->rook_psq, from->king_psq};
@@ -247,6 +249,7 @@ void copy_game_history(const gamestate_t *from)
     std::memcpy(to->board_list, from->board_list, n * sizeof(board_t));
     std::memcpy(to->fifty_counter, from->fifty_counter, n * sizeof(fifty_count_t));
     std::memcpy(to->move_list, from->move_list, n * sizeof(move_t));
+    to->order_tables = from;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "computer/computer.h"
+#include "search/order_tables.h"
 #include "test_smp_support.h"
 
 using namespace search_test;
@@ -82,6 +83,37 @@ TEST_F(SmpThreads, WakingNeverMissesAHelper)
     for (int t = 1; t < 4; t++) ASSERT_EQ(thread[t].game->root_moves_played, game->root_moves_played) << round;
   }
   EXPECT_FALSE(watchdog.rescued());
+}
+
+}  // namespace
+
+namespace {
+
+// During a search every thread orders its quiet moves by the root game's
+// history, counter and combination tables and learns into them: the
+// helpers' own tables stay as they were, empty, however much they search,
+// and once the search is over each thread has its own tables again.
+TEST_F(SmpThreads, HelpersLearnIntoTheRootGamesTables)
+{
+  init_threads(4);
+  game_ptr game = new_game("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16");
+  clear_smp_statistics();
+  ASSERT_TRUE(computer_play(game.get(), 9));
+  ASSERT_GT(get_smp_statistics().splits, 0u);
+
+  const auto any_history = [](const gamestate_t *g) {
+    return std::any_of(&g->history[0][0][0], &g->history[0][0][0] + 2 * 6 * 64, [](int16_t h) { return h != 0; });
+  };
+  const auto any_counter = [](const gamestate_t *g) {
+    return std::any_of(&g->counter[0][0][0], &g->counter[0][0][0] + 64 * 64 * 2, [](move_t m) { return m != 0; });
+  };
+  EXPECT_TRUE(any_history(game.get()));
+  EXPECT_TRUE(any_counter(game.get()));
+  for (int t = 0; t < get_number_of_threads(); t++) {
+    EXPECT_FALSE(any_history(thread[t].game)) << t;
+    EXPECT_FALSE(any_counter(thread[t].game)) << t;
+    EXPECT_EQ(move_order_tables(thread[t].game), thread[t].game) << t;
+  }
 }
 
 }  // namespace
