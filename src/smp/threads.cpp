@@ -49,9 +49,11 @@ void set_evaluation_caches(gamestate_t *game, pawn_hash_table_t *pawns, piece_sq
   game->king_psq = psq[3];
 }
 
-// A game of the thread's own: history arrays, killers, history tables and
-// the pawn and piece-square caches. It borrows the master's transposition
-// table and evaluation cache at every split point, so it keeps none. The
+// A game of the thread's own: history arrays, killers, history-reduction
+// counts and the pawn and piece-square caches; during a search it orders
+// its moves by the root game's history, counter and combination tables,
+// not by its own. It borrows the master's transposition table and
+// evaluation cache at every split point, so it keeps none. The
 // main thread keeps no caches either: its record takes those of the game
 // it searches, which no other thread uses.
 gamestate_t *create_thread_game(int thread_id)
