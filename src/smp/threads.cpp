@@ -229,7 +229,7 @@ void sleep_all_threads()
     piece_square_hash_table_t *const none[4] = {};
     set_evaluation_caches(thread[0].game, nullptr, none);
   }
-  // Nor do the threads keep the tables of move order it shared with them.
+  // Nor do the threads order their moves by its tables any longer.
   for (int t = 0; t < threads_created; t++) thread[t].game->order_tables = nullptr;
 }
 

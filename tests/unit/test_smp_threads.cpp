@@ -85,10 +85,6 @@ TEST_F(SmpThreads, WakingNeverMissesAHelper)
   EXPECT_FALSE(watchdog.rescued());
 }
 
-}  // namespace
-
-namespace {
-
 // During a search every thread orders its quiet moves by the root game's
 // history, counter and combination tables and learns into them: the
 // helpers' own tables stay as they were, empty, however much they search,
