@@ -98,8 +98,26 @@ struct position_list_t {
   std::string source = "benchmark";
 };
 
-// COUNT lines spread evenly over FILE, each cut to its first four or six
-// fields (an EPD line's operations dropped) and checked as FEN.
+// A line of FEN or EPD as FEN: its four position fields, and the two move
+// counts when they follow; an EPD line's operations are dropped.
+std::string position_fields(const char *line)
+{
+  std::string text;
+  int fields = 0;
+  for (const char *p = line; *p && fields < 6;) {
+    while (*p == ' ' || *p == '\t') p++;
+    const char *start = p;
+    while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') p++;
+    if (p == start) break;
+    const std::string field(start, p);
+    if (fields >= 4 && field.find_first_not_of("0123456789") != std::string::npos) break;
+    text += (fields ? " " : "") + field;
+    fields++;
+  }
+  return text;
+}
+
+// COUNT lines spread evenly over FILE, checked as FEN.
 bool read_positions(const char *file, int count, position_list_t *list)
 {
   FILE *f = std::fopen(file, "r");
@@ -110,10 +128,7 @@ bool read_positions(const char *file, int count, position_list_t *list)
   std::vector<std::string> lines;
   char line[512];
   while (std::fgets(line, sizeof line, f)) {
-    std::string text(line);
-    const size_t end = text.find_first_of(";\r\n");
-    if (end != std::string::npos) text.resize(end);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
+    const std::string text = position_fields(line);
     if (text.empty() || text[0] == '#') continue;
     if (const char *fault = find_fen_text_fault(text.c_str())) {
       std::printf("%s: skipped \"%s\": %s\n", file, text.c_str(), fault);
@@ -175,9 +190,7 @@ bool measure_apart(const position_list_t &positions, int threads, int depth, int
   if (child < 0) return false;
   if (child == 0) {
     close(channel[0]);
-    // Large: kept off the stack.
-    static run_t result;
-    result = measure(positions, threads, depth, repeats);
+    const run_t result = measure(positions, threads, depth, repeats);
     const char *bytes = reinterpret_cast<const char *>(&result);
     for (size_t done = 0; done < sizeof result;) {
       const ssize_t n = write(channel[1], bytes + done, sizeof result - done);
@@ -257,18 +270,23 @@ int main(int argc, char **argv)
     const run_t &run = runs[c];
     const int n = counts[c];
     double log_speed_up = 0, log_nodes = 0, nodes = 0, seconds = 0;
+    int measured = 0;
     for (int p = 0; p < num_positions; p++) {
-      log_speed_up += std::log(single.position[p].seconds / run.position[p].seconds);
-      log_nodes += std::log(run.position[p].nodes / single.position[p].nodes);
       nodes += run.position[p].nodes;
       seconds += run.position[p].seconds;
+      // A position decided without a search (a bare king each) has no ratio.
+      if (single.position[p].nodes <= 0 || run.position[p].nodes <= 0 || run.position[p].seconds <= 0) continue;
+      log_speed_up += std::log(single.position[p].seconds / run.position[p].seconds);
+      log_nodes += std::log(run.position[p].nodes / single.position[p].nodes);
+      measured++;
     }
+    measured = std::max(measured, 1);
     const double splits = static_cast<double>(run.smp.splits);
     const double per_split = splits > 0 ? 1.0 / splits : 0.0;
     char growth[32] = "";
     if (n > 1) std::snprintf(growth, sizeof growth, "%.1f", (run.resident_mb - single.resident_mb) / (n - 1));
     std::printf("| %d | %.2f | %.2f | %.2f | %.1f%% | %.0f | %.3f | %.2f | %.2f | %.3f | %.1f%% | %.1f | %.0f | %s |\n",
-                n, std::exp(log_speed_up / num_positions), std::exp(log_nodes / num_positions),
+                n, std::exp(log_speed_up / measured), std::exp(log_nodes / measured),
                 nodes / seconds / n / single_rate,
                 run.smp.helpers_awake_microseconds
                     ? 100.0 * run.smp.helpers_idle_microseconds / run.smp.helpers_awake_microseconds
