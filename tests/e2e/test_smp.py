@@ -18,13 +18,15 @@ HINT = re.compile(r"^Hint: (\S+)\n", re.M)
 MIDDLEGAME = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"
 ITERATION = re.compile(r"^ *(\d+) +(-?\d+) +\d+ +\d+ ", re.M)
 
-# Positions, the move that starts the only mate, and the half-moves to it.
+# Positions, the moves that start a shortest mate, and the half-moves to
+# it. With the rook the king has two ways each (1. Kc7 Ka7 2. Ra1, and
+# 1. Kb6 Kc8 2. Rd1 Kb8 3. Rd8), and threads may find either.
 MATES = [
-    ("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "Ra8", 1),
-    ("r6k/6pp/7N/8/8/1Q6/8/6K1 w - - 0 1", "Qg8", 3),
-    ("k7/8/2K5/8/8/8/8/7R w - - 0 1", "Kb6", 3),
-    ("1k6/8/8/2K5/8/8/8/7R w - - 0 1", "Kc6", 5),
-    ("r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "Ra1", 1),
+    ("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", ("Ra8",), 1),
+    ("r6k/6pp/7N/8/8/1Q6/8/6K1 w - - 0 1", ("Qg8",), 3),
+    ("k7/8/2K5/8/8/8/8/7R w - - 0 1", ("Kb6", "Kc7"), 3),
+    ("1k6/8/8/2K5/8/8/8/7R w - - 0 1", ("Kc6", "Kb6"), 5),
+    ("r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", ("Ra1",), 1),
 ]
 
 
@@ -58,14 +60,15 @@ def test_thread_counts_change_between_searches(engine):
 
 def test_same_mates_with_threads(engine):
     for cores in (2, 4):
-        for fen, first, half_moves in MATES:
+        for fen, firsts, half_moves in MATES:
             with Engine(engine, timeout=60) as e:
                 e.read_until_prompt()
                 for line in ("cores %d" % cores, "force", "setboard " + fen):
                     command(e, line)
                 e.send("go")
                 text = e.read_until(MOVE)
-                check_equal(MOVE.search(text).group(1), first, "mating move in %s with %d cores" % (fen, cores))
+                move = MOVE.search(text).group(1)
+                check(move in firsts, "mating move in %s with %d cores: %s, not one of %s" % (fen, cores, move, firsts))
                 scores = [int(s) for _, s in ITERATION.findall(text)]
                 check(scores, "thinking lines for " + fen)
                 check_equal(scores[-1], 100000 + (half_moves + 1) // 2, "mate score for %s with %d cores" % (fen, cores))

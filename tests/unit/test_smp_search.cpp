@@ -19,16 +19,19 @@ move_t last_move_played(const gamestate_t *game) { return game->move_list[game->
 
 TEST_F(SmpSearch, FindsTheSameMates)
 {
+  // The moves that start a shortest mate: with the rook the king has two
+  // ways each (1. Kc7 Ka7 2. Ra1, and 1. Kb6 Kc8 2. Rd1 Kb8 3. Rd8), and
+  // threads may find either.
   const struct {
-    const char *fen, *first_move;
+    const char *fen, *first_move, *other_first_move;
     int half_moves;
   } mates[] = {
-      {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "Ra8", 1},
-      {"r6k/6pp/7N/8/8/1Q6/8/6K1 w - - 0 1", "Qg8", 3},
-      {"6k1/pp4pp/8/8/8/8/1Q3PPP/4R1K1 w - - 0 1", "Re7", 3},
-      {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "Kb6", 3},
-      {"1k6/8/8/2K5/8/8/8/7R w - - 0 1", "Kc6", 5},
-      {"r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "Ra1", 1},
+      {"6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "Ra8", nullptr, 1},
+      {"r6k/6pp/7N/8/8/1Q6/8/6K1 w - - 0 1", "Qg8", nullptr, 3},
+      {"6k1/pp4pp/8/8/8/8/1Q3PPP/4R1K1 w - - 0 1", "Re7", nullptr, 3},
+      {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "Kb6", "Kc7", 3},
+      {"1k6/8/8/2K5/8/8/8/7R w - - 0 1", "Kc6", "Kb6", 5},
+      {"r5k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "Ra1", nullptr, 1},
   };
   for (int threads : {2, 4}) {
     init_threads(threads);
@@ -36,7 +39,10 @@ TEST_F(SmpSearch, FindsTheSameMates)
       game_ptr game = new_game(m.fen, 1 << 18);
       ASSERT_TRUE(computer_play(game.get(), 20));
       game_ptr root = new_game(m.fen);
-      EXPECT_EQ(last_move_played(game.get()), find_move(root.get(), m.first_move)) << m.fen << ", " << threads;
+      const move_t played = last_move_played(game.get());
+      EXPECT_TRUE(played == find_move(root.get(), m.first_move) ||
+                  (m.other_first_move && played == find_move(root.get(), m.other_first_move)))
+          << m.fen << ", " << threads;
       EXPECT_EQ(game->score[game->moves_played], 16001 - m.half_moves) << m.fen << ", " << threads;
     }
   }
