@@ -6,14 +6,14 @@ benchmark's middlegame positions, with each thread count.
                                        [--repeats R] [THREADS ...]
 
 ENGINE defaults to build/vesk-popcnt, D to 14, R (searches per position
-with more than one thread) to 3, THREADS to 1 2 4 8; the first count is the
-baseline. Each search runs in a fresh process, timed from "go" to
-"bestmove", after a short search of another position and "ucinewgame":
+with each thread count after the first) to 3, THREADS to 1 2 4 8; the first
+count is the baseline. Each search runs in a fresh process, timed from "go"
+to "bestmove", after a short search of another position and "ucinewgame":
 the first search of a process also pays for touching its tables, tens of
 milliseconds with eight threads. So every timed search starts from the
-same state, the opening noise of the root's move order included. Speed-up and node ratio are geometric
-means over the searches; "nodes/s per thread" is their product divided by
-the thread count. The scaling benchmark (bench-smp_scaling) measures more
+same state, the opening noise of the root's move order included. Speed-up
+and node ratio are geometric means over the searches; "nodes/s per thread"
+is their product divided by the thread count. The scaling benchmark (bench-smp_scaling) measures more
 positions in less time; this is the figure a GUI user sees.
 """
 import argparse
