@@ -5,16 +5,22 @@ benchmark's middlegame positions, with each thread count.
     python3 bench/uci_time_to_depth.py [--engine ENGINE] [--depth D]
                                        [--repeats R] [THREADS ...]
 
-ENGINE defaults to build/vesk-popcnt, D to 14, R (searches per position
-with each thread count after the first) to 3, THREADS to 1 2 4 8; the first
-count is the baseline. Each search runs in a fresh process, timed from "go"
-to "bestmove", after a short search of another position and "ucinewgame":
-the first search of a process also pays for touching its tables, tens of
-milliseconds with eight threads. So every timed search starts from the
-same state, the opening noise of the root's move order included. Speed-up
-and node ratio are geometric means over the searches; "nodes/s per thread"
-is their product divided by the thread count. The scaling benchmark (bench-smp_scaling) measures more
-positions in less time; this is the figure a GUI user sees.
+ENGINE defaults to build/vesk-popcnt, D to 14, R (rounds) to 3, THREADS to
+1 2 4 8; the first count is the baseline. Each search runs in a fresh
+process, timed from "go" to "bestmove", after a short search of another
+position and "ucinewgame": the first search of a process also pays for
+touching its tables, tens of milliseconds with eight threads. So every
+timed search starts from the same state, the opening noise of the root's
+move order included.
+
+A round searches every position once with each thread count in turn, the
+baseline included, and each search is set against the baseline's search of
+the same position in the same round: the speed of a virtual machine drifts
+by a fifth over minutes, which would otherwise count for or against
+whichever thread count ran at the time. Speed-up and node ratio are
+geometric means over the searches; "nodes/s per thread" is their product
+divided by the thread count. The scaling benchmark (bench-smp_scaling)
+measures more positions in less time; this is the figure a GUI user sees.
 """
 import argparse
 import math
@@ -69,29 +75,30 @@ def main():
     parser.add_argument("threads", type=int, nargs="*", default=[1, 2, 4, 8])
     args = parser.parse_args()
 
-    print("depth %d, %d repeats, positions %s, %d processors" %
+    print("depth %d, %d rounds, positions %s, %d processors" %
           (args.depth, args.repeats, ",".join(map(str, ROWS)), os.cpu_count()))
-    baseline = {}
-    for n in args.threads:
-        repeats = args.repeats if baseline else 1
-        log_time = log_nodes = 0.0
-        count = 0
-        cells = []
+    # Per thread count: the sums of the logarithms and the searches, each
+    # shown with its time and its speed-up in its round.
+    log_time = {n: 0.0 for n in args.threads}
+    log_nodes = {n: 0.0 for n in args.threads}
+    cells = {n: [] for n in args.threads}
+    for _ in range(args.repeats):
         for row, fen in ROWS.items():
-            for _ in range(repeats):
+            base_seconds = base_nodes = None
+            for n in args.threads:
                 seconds, nodes = search(args.engine, fen, n, args.depth)
-                if n == args.threads[0]:
-                    baseline[row] = (seconds, nodes)
-                base_seconds, base_nodes = baseline[row]
-                log_time += math.log(base_seconds / seconds)
-                log_nodes += math.log(max(nodes, 1) / max(base_nodes, 1))
-                count += 1
-                cells.append("%d: %.2fs %.2f" % (row, seconds, base_seconds / seconds))
-        speed_up = math.exp(log_time / count)
-        node_ratio = math.exp(log_nodes / count)
+                if base_seconds is None:
+                    base_seconds, base_nodes = seconds, nodes
+                log_time[n] += math.log(base_seconds / seconds)
+                log_nodes[n] += math.log(max(nodes, 1) / max(base_nodes, 1))
+                cells[n].append("%d: %.2fs %.2f" % (row, seconds, base_seconds / seconds))
+    count = args.repeats * len(ROWS)
+    for n in args.threads:
+        speed_up = math.exp(log_time[n] / count)
+        node_ratio = math.exp(log_nodes[n] / count)
         print("%2d threads: speed-up %.2f, node ratio %.2f, nodes/s per thread %.2f" %
-              (n, speed_up, node_ratio, speed_up * node_ratio * args.threads[0] / n), flush=True)
-        print("    " + ", ".join(cells), flush=True)
+              (n, speed_up, node_ratio, speed_up * node_ratio * args.threads[0] / n))
+        print("    " + ", ".join(cells[n]), flush=True)
     return 0
 
 
