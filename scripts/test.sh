@@ -26,11 +26,22 @@ ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 
 command -v xvfb-run >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
 [ -x /usr/games/polyglot ] || need+=(polyglot)
+# Another apt-get (a job of the machine's start-up, or a second test run)
+# may hold the package lock for a while: it is waited for, not taken as a
+# failure.
+apt_get() {
+  local attempt
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "$@" && return 0
+    [ "$attempt" -eq 10 ] || sleep 15
+  done
+  return 1
+}
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
+  apt_get update -qq
+  apt_get install -y -qq "${need[@]}"
 fi
 
 # Parallel jobs of the builds and of ctest: every processor, unless
