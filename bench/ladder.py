@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The strength ladder: a fixed number of games against each of six Debian
+"""The strength ladder: a fixed number of games against each of seven Debian
 engines, and a table of the scores.
 
     python3 bench/ladder.py ENGINE --out DIR [--games 40] [--tc 10+0.1]
@@ -9,7 +9,8 @@ Games come in pairs: one opening of book8.epd, played once with each
 colour. Pair k uses the same opening against every opponent, and the
 openings depend only on --seed, so two ladders with the same seed (before
 and after a change) play the same openings. The engine plays with one
-thread. UCI opponents (Stockfish at UCI_Elo 2000, GNU Chess, Toga II) play
+thread. UCI opponents (Stockfish at UCI_Elo 2000, GNU Chess, Toga II,
+Ethereal) play
 through fastchess, where the engine speaks UCI; the XBoard-only opponents
 (Fairy-Max, Sjeng, Phalanx) through the project's own game driver
 (tests/e2e/xboard_match.py, with stockfish as referee), where the engine
@@ -57,6 +58,7 @@ OPPONENTS = collections.OrderedDict([
     ("phalanx", ("Phalanx XXV", "xboard", [GAMES + "phalanx"], {})),
     ("gnuchess", ("GNU Chess 6.2.7", "uci", [GAMES + "gnuchess", "-u"], {})),
     ("toga2", ("Toga II 3.0", "uci", [GAMES + "toga2"], {"Number of Threads": "1"})),
+    ("ethereal", ("Ethereal 12.00", "uci", [GAMES + "ethereal-chess"], {"Threads": "1"})),
 ])
 ENGINE_NAME = "vesk"
 PAIR_TIMEOUT = 3600  # seconds; a pair that takes longer has hung somewhere
