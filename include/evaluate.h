@@ -56,6 +56,11 @@ extern int candidate_bonus[8];        // per candidate passer, by its relative r
 // the movement tables exist, and again after every change of a tunable.
 void initialise_evaluation();
 
+// Counts the rebuilds of the derived tables. Every cache of scores notes the
+// count it was filled under and is emptied when it meets a newer one, so
+// that a changed tunable applies to the next evaluation of every position.
+extern uint32_t evaluation_generation;
+
 // Sets a tunable by name; false (and nothing changed) when no tunable has
 // that name or the value lies outside the tunable's range.
 bool set_evaluation_parameter(const char *name, int value);
@@ -85,6 +90,7 @@ typedef uint64_t eval_hash_t;
 struct eval_hash_table_t {
   std::atomic<eval_hash_t> *data;  // number_of_elements + 2 words
   size_t number_of_elements;       // a power of two
+  std::atomic<uint32_t> generation;  // evaluation_generation of the scores held
 };
 
 eval_hash_table_t *create_eval_hash_table(size_t nelem);
@@ -119,6 +125,7 @@ struct pawn_hash_table_t {
   size_t number_of_elements;
   // Structures asked for and structures computed, for the hit rate.
   uint64_t probes, misses;
+  uint32_t generation;  // evaluation_generation of the scores held
 };
 
 pawn_hash_table_t *create_pawn_hash_table(size_t nelem);
@@ -135,6 +142,7 @@ struct piece_square_hash_table_t {
   piece_square_table_t *data;  // number_of_elements + 2 entries
   // Tables asked for and tables built, for the hit rate.
   uint64_t probes, misses;
+  uint32_t generation;  // evaluation_generation of the tables held
 };
 
 piece_square_hash_table_t *create_piece_hash_table(size_t nelem);

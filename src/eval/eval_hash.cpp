@@ -17,7 +17,15 @@ eval_hash_table_t *create_eval_hash_table(size_t nelem)
   table->data = static_cast<std::atomic<eval_hash_t> *>(words);
   for (size_t i = 0; i < nelem + 2; i++) new (&table->data[i]) std::atomic<eval_hash_t>(0);
   table->number_of_elements = nelem;
+  table->generation.store(evaluation_generation, std::memory_order_relaxed);
   return table;
+}
+
+void clear_eval_hash_table(eval_hash_table_t *table)
+{
+  if (!table) return;
+  for (size_t i = 0; i < table->number_of_elements + 2; i++) table->data[i].store(0, std::memory_order_relaxed);
+  table->generation.store(evaluation_generation, std::memory_order_relaxed);
 }
 
 void destroy_eval_hash_table(eval_hash_table_t *table)

@@ -13,4 +13,7 @@ inline size_t map_key_to_index(const eval_hash_table_t *table, uint64_t key)
 {
   return key & (table->number_of_elements - 1);
 }
+// Empties the cache and marks it filled under the current parameters.
+void clear_eval_hash_table(eval_hash_table_t *table);
+
 inline int16_t extract_score(eval_hash_t word) { return static_cast<int16_t>(word & 0xffff); }

@@ -21,6 +21,7 @@ int isolated_penalty[11];
 int backward_penalty[11];
 int unsupported_penalty[11];
 int candidate_bonus[8];
+uint32_t evaluation_generation;
 
 namespace {
 
@@ -136,6 +137,8 @@ void build_pawn_tables()
 
 void initialise_evaluation()
 {
+  // Every score cached so far was computed with the old tables.
+  evaluation_generation++;
   passed_pawn_bonus[0] = 0;
   // Passed-pawn bonus and king-attack penalty both rise along a logistic
   // curve: little for a weak passer or a light attack, then steeply, then

@@ -1,6 +1,7 @@
 #include "eval/pawn_structure.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "eval/eval_constants.h"
 #include "game.h"
@@ -153,11 +154,19 @@ pawn_hash_table_t *create_pawn_hash_table(size_t nelem)
     return nullptr;
   }
   table->number_of_elements = nelem;
+  clear_pawn_hash_table(table);
+  return table;
+}
+
+void clear_pawn_hash_table(pawn_hash_table_t *table)
+{
+  if (!table) return;
+  std::memset(table->data, 0, table->number_of_elements * sizeof(pawn_structure_t));
   // A board without pawns has pawn key 0, the key of every entry never
   // written: give its slot the real (all files open) structure, or pawnless
   // endings would read a blank entry.
   compute_pawn_structure(&table->data[0], 0, 0, 0);
-  return table;
+  table->generation = evaluation_generation;
 }
 
 void destroy_pawn_hash_table(pawn_hash_table_t *table)

@@ -45,6 +45,9 @@ inline uint8_t occupied_files(bitboard_t set) { return static_cast<uint8_t>(fill
 void compute_pawn_structure(pawn_structure_t *entry, bitboard_t white_pawns, bitboard_t black_pawns, uint64_t key);
 
 // The entry for key, or null when the table does not hold it.
+// Empties the cache and marks it filled under the current parameters.
+void clear_pawn_hash_table(pawn_hash_table_t *table);
+
 pawn_structure_t *query_pawn_table_entry(const pawn_hash_table_t *table, uint64_t key);
 
 inline void prefetch_pawntable(const pawn_hash_table_t *table, uint64_t key)

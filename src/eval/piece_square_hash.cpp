@@ -5,6 +5,7 @@
 
 #include "eval/pawn_structure.h"
 #include "eval/piece_terms.h"
+#include "eval/static_evaluation.h"
 #include "game.h"
 
 piece_square_hash_table_t *create_piece_hash_table(size_t nelem)
@@ -18,7 +19,15 @@ piece_square_hash_table_t *create_piece_hash_table(size_t nelem)
     return nullptr;
   }
   table->number_of_elements = nelem;
+  table->generation = evaluation_generation;
   return table;
+}
+
+void clear_piece_hash_table(piece_square_hash_table_t *table)
+{
+  if (!table) return;
+  std::memset(table->data, 0, (table->number_of_elements + 2) * sizeof(piece_square_table_t));
+  table->generation = evaluation_generation;
 }
 
 void destroy_piece_hash_table(piece_square_hash_table_t *table)
@@ -89,6 +98,7 @@ uint64_t get_king_table_key(const board_t *board, const int piece_count[2][6])
 void load_dynamic_psq(gamestate_t *game)
 {
   std::memset(game->dynamic_psq, 0, sizeof game->dynamic_psq);
+  refresh_evaluation_caches(game);
   const board_t *board = game->board;
   const pawn_structure_t *pawns = evaluate_pawn_structure(game);
 

@@ -17,6 +17,9 @@ inline uint64_t get_lock(uint64_t key) { return key >> 8; }
 inline constexpr uint64_t written_entry_mark = uint64_t(1) << 63;
 inline uint64_t get_entry_lock(uint64_t key) { return get_lock(key) | written_entry_mark; }
 
+// Empties the cache and marks it filled under the current parameters.
+void clear_piece_hash_table(piece_square_hash_table_t *table);
+
 piece_square_table_t *query_piece_table_entry(piece_square_hash_table_t *table, uint64_t key);
 
 // The entry that key is to use: its own entry if present (moved forward to

@@ -4,6 +4,8 @@
 
 #include "eval/endgame.h"
 #include "eval/eval_constants.h"
+#include "eval/eval_hash.h"
+#include "eval/piece_square_hash.h"
 #include "eval/eval_state.h"
 #include "eval/passed_pawns.h"
 #include "eval/pawn_structure.h"
@@ -229,9 +231,20 @@ int evaluate_general_terms(gamestate_t *game, uint8_t side_to_move, eval_state_t
   return ev;
 }
 
+void refresh_evaluation_caches(gamestate_t *game)
+{
+  if (game->eval_hash && game->eval_hash->generation.load(std::memory_order_relaxed) != evaluation_generation)
+    clear_eval_hash_table(game->eval_hash);
+  if (game->pawn_structure && game->pawn_structure->generation != evaluation_generation)
+    clear_pawn_hash_table(game->pawn_structure);
+  for (piece_square_hash_table_t *table : {game->knight_psq, game->bishop_psq, game->rook_psq, game->king_psq})
+    if (table && table->generation != evaluation_generation) clear_piece_hash_table(table);
+}
+
 int static_evaluation(gamestate_t *game, uint8_t side_to_move, int, int)
 {
   const board_t *board = game->board;
+  refresh_evaluation_caches(game);
   int16_t cached;
   if (query_eval_table_entry(game->eval_hash, board->hash, &cached)) return cached;
 

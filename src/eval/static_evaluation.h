@@ -8,6 +8,10 @@
 
 struct gamestate_t;
 
+// Empties the caches of game that hold scores computed before the last
+// rebuild of the derived tables.
+void refresh_evaluation_caches(gamestate_t *game);
+
 // Fills st and returns the score (White's point of view) as it stands when
 // the special endings are tried. *pawns receives the pawn structure, or
 // null when a bare king decided the score (then *decided is true and the

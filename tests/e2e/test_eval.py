@@ -92,5 +92,28 @@ def test_seteval_knows_every_parameter(engine):
     check_equal(values, [1030, 1056], "scores")
 
 
+# A tunable changed between two evaluations of the same position, its
+# old and new value, and how much the second score must differ from the
+# first: each cache that holds scores (the evaluation cache, the rook
+# table, the pawn structure) must follow the change.
+SETEVAL_BETWEEN_EVALUATIONS = [
+    ("ROOK_BEHIND_PASSER", 10, 0, -10),  # the rook a1 stands behind the a-pawn
+    ("PAWN_ROOK_FILE", 15, 25, -10),     # the a-pawn, on a rook file
+]
+
+
+def test_seteval_applies_to_a_position_evaluated_before(engine):
+    for name, old, new, change in SETEVAL_BETWEEN_EVALUATIONS:
+        values, _ = evaluations(engine, [
+            "setboard 6k1/8/8/8/P7/8/8/R5K1 w - - 0 1",
+            "seteval %s=%d" % (name, old), "eval",
+            "seteval %s=%d" % (name, new), "eval",
+            "seteval %s=%d" % (name, old), "eval",
+        ])
+        check_equal(len(values), 3, "number of scores (%s)" % name)
+        check_equal(values[1] - values[0], change, "change of the score (%s)" % name)
+        check_equal(values[2], values[0], "score with the first value again (%s)" % name)
+
+
 if __name__ == "__main__":
     run_tests(globals())
