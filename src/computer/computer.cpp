@@ -386,6 +386,8 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   if (root.legal_moves == 0) {
     stop_analysing = true;
     root_is_mate = game->board->in_check;
+    // An interface shows the result of a game that is over: mated or drawn.
+    print_uci_no_move(game, root_is_mate);
     return false;
   }
 
@@ -397,7 +399,11 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   share_static_psq(game->dynamic_psq);
   sort_moves(root.perm, root.movelist.num_moves, root.score);
   int best_move = root.perm[0];
-  if (root.movelist.move[best_move] == hash_move) root.score[best_move] -= MATE_SCORE;
+  // The table's bonus and the opening noise only choose the order: the
+  // first iteration starts from the shallow scores, and they are what is
+  // reported before it.
+  for (int n = 0; n < root.movelist.num_moves; n++)
+    if (root.legal[n]) root.score[n] = root.eval[n];
 
   // The book knows nothing of the moves an interface left out.
   if (!restricted && play_book_move(game, legal, start_time)) return true;
@@ -405,7 +411,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   print_xboard_first_line(game, root.movelist.move[best_move], root.eval[best_move], &legal,
                           centiseconds_since(start_time));
   // A UCI interface has a score and a line even for a move played at once.
-  print_uci_first_line(game, root.movelist.move[best_move], root.score[best_move]);
+  print_uci_first_line(game, root.movelist.move[best_move], root.eval[best_move]);
   if (root.legal_moves == 1 && !game->analysing) {
     playmove(game, root.movelist.move[best_move]);
     return true;

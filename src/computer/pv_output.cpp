@@ -13,6 +13,8 @@ namespace {
 
 const char *const promotion_letters[6] = {"", "n", "b", "r", "q", ""};
 
+constexpr int CURRMOVE_AFTER_MSEC = 1000;
+
 // One line of output, built piece by piece and sent to a channel whole.
 struct line_t {
   char text[4096];
@@ -148,12 +150,20 @@ void print_uci_first_line(const gamestate_t *game, move_t move, int score)
 
 void print_uci_currmove(const gamestate_t *game, move_t move)
 {
-  if (!game->uci_output) return;
+  // In the first second an interface could not show the moves as fast as
+  // they pass.
+  if (!game->uci_output || peek_timer(game) < CURRMOVE_AFTER_MSEC) return;
   line_t line;
   line.add("info currmove ");
   add_coordinates(line, move);
   line.add("\n");
   line.send(game->uci_output);
+}
+
+void print_uci_no_move(const gamestate_t *game, bool mated)
+{
+  if (!game->uci_output) return;
+  game->uci_output("info depth 0 score %s 0\n", mated ? "mate" : "cp");
 }
 
 void print_uci_nps(const gamestate_t *game, uint64_t microseconds)

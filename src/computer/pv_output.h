@@ -29,7 +29,10 @@ void print_xboard_iteration(const gamestate_t *game, int iteration, int score, u
 // UCI: the result of the initial scoring, with the move it puts first (a
 // search stopped this early has no other line to show).
 void print_uci_first_line(const gamestate_t *game, move_t move, int score);
-// UCI: the root move about to be searched.
+// UCI: a root without a legal move: the side to move is mated, or it is
+// stalemate.
+void print_uci_no_move(const gamestate_t *game, bool mated);
+// UCI: the root move about to be searched, once the search has run a second.
 void print_uci_currmove(const gamestate_t *game, move_t move);
 // UCI: the node rate; microseconds since the search began.
 void print_uci_nps(const gamestate_t *game, uint64_t microseconds);

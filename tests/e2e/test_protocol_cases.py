@@ -66,13 +66,13 @@ CASES = [
       "wtime 99999999999 btime 99999999999 winc 99999999999 binc 99999999999 infinite", "stop"],
      [r"^bestmove [a-h][1-8][a-h][1-8]"], [ILLEGAL]),
 
-    # Mate scores in moves; the promotion letter of the move searched.
+    # Mate scores in moves; the promotion letter in a line.
     ("uci", "a mate for the side to move", ["position fen " + MATE_IN_ONE, "go depth 3"],
      [r"^info depth 2 score mate 1 .* pv d1d8 ", r"^bestmove d1d8"], [r"score cp 1\d{4}"]),
     ("uci", "a mate against the side to move", ["position fen " + MATED_IN_ONE, "go depth 3"],
      [r"^info depth 2 score mate -1 "], [r"score cp -1\d{4}"]),
-    ("uci", "currmove of a promotion", ["position fen " + PROMOTION, "go depth 2"],
-     [r"^info currmove a7a8q$", r"^info currmove a7a8n$"], [r"^info currmove a7a8$"]),
+    ("uci", "a line that begins with a promotion", ["position fen " + PROMOTION, "go depth 2"],
+     [r"^info depth 2 .* pv a7a8q "], [r" a7a8 "]),
 
     # A refused position is answered, and not searched.
     ("uci", "a refused FEN", ["position startpos moves e2e4", "position fen 8/8/8/8/8/8/8/8 w - - 0 1", "go depth 3"],

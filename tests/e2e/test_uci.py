@@ -148,13 +148,14 @@ def test_move_list_longer_than_the_history(engine):
 
 def test_positions_without_a_move_answer_bestmove_0000(engine):
     cases = [
-        ("fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "mated"),
-        ("fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "stalemated"),
+        ("fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "mated", "mate 0"),
+        ("fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "stalemated", "cp 0"),
     ]
     with uci(engine) as e:
-        for position, what in cases:
+        for position, what, score in cases:
             for go in ("go depth 4", "go movetime 200", "go wtime 1000 btime 1000"):
-                check_equal(search(e, "position " + position, go), "bestmove 0000\n", "%s, %s" % (what, go))
+                check_equal(search(e, "position " + position, go), "info depth 0 score %s\nbestmove 0000\n" % score,
+                            "%s, %s" % (what, go))
 
 
 def test_positions_drawn_by_rule_are_played_on(engine):
@@ -174,7 +175,7 @@ def test_positions_drawn_by_rule_are_played_on(engine):
 
 def test_info_lines_from_uci_on(engine):
     info = re.compile(r"info depth 1 score cp -?\d+ nodes \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8][nbrq]? \n"
-                      r"(?:info currmove [a-h][1-8][a-h][1-8]\n)+"
+                      r"(?:info currmove [a-h][1-8][a-h][1-8]\n)*"
                       r"(?:info nps \d+\n"
                       r"info depth (\d+) score cp -?\d+ nodes \d+ time \d+ hashfull \d+ pv (?:[a-h][1-8][a-h][1-8][nbrq]? )+\n"
                       r"(?:info currmove [a-h][1-8][a-h][1-8]\n)*)+"

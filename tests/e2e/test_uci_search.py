@@ -80,20 +80,17 @@ def test_go_movetime_answers_within_its_time(engine):
 
 
 def test_go_movetime_searches_until_its_time_is_up(engine):
-    # A fixed time per move has nothing to save for later moves: every
-    # iteration that ends well before the time is up (by the time the engine
-    # reports) is followed by another one.
+    # A fixed time per move has nothing to save for later moves: the search
+    # goes on after an iteration that ends well before the time is up, and
+    # the answer comes no sooner than the time (less the clock's grain).
     movetime = 1000
     with uci(engine) as e:
         e.send("position fen " + MIDDLE_GAME)
+        started = time.monotonic()
         e.send("go movetime %d" % movetime)
         _, text = bestmove(e, timeout=movetime / 1000 + 10)
-        lines = text.splitlines()
-        for line, following in zip(lines, lines[1:]):
-            reported = re.match(r"info depth \d+ .*\btime (\d+) ", line)
-            if reported and int(reported.group(1)) < 0.8 * movetime:
-                check(following.startswith("info currmove"),
-                      "no further iteration after %r:\n%s" % (line, text))
+        elapsed = time.monotonic() - started
+        check(elapsed >= 0.9 * movetime / 1000, "answered after %.2f s:\n%s" % (elapsed, text))
 
 
 def test_go_with_clocks_reads_the_side_to_moves_clock(engine):

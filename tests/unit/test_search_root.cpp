@@ -202,8 +202,10 @@ TEST(RootDriver, TableMoveIsSearchedFirst)
   ASSERT_TRUE(computer_play(game.get(), 2));
   std::vector<std::string> lines = captured_lines();
   ASSERT_GE(lines.size(), 2u);
+  // The move the first iteration searches first is the one the depth-1
+  // line puts first.
   EXPECT_EQ(lines[0].substr(0, 19), "info depth 1 score ");
-  EXPECT_EQ(lines[1], "info currmove a2a3");
+  EXPECT_TRUE(lines[0].ends_with(" pv a2a3 ")) << lines[0];
 }
 
 TEST(RootDriver, AGameAsLongAsTheHistoryPlaysOn)
