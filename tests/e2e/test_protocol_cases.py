@@ -121,6 +121,13 @@ CASES = [
     ("xboard", "a move-like line that is no legal move", ["e2e5"], [r"^Illegal move: e2e5$"], []),
     ("xboard", "a move to no square", ["i2i4"], [r"^Illegal move: i2i4$"], []),
 
+    # Leaving analysis never leaves the engine under XBoard; at the console exit quits.
+    ("xboard", "exit outside analysis leaves the engine running", ["force", "exit", "ping 3"], [r"^pong 3$"],
+     [ILLEGAL, ERROR]),
+    ("xboard", "exit after an analysis that ended by itself",
+     ["force", "setboard " + MATE_IN_ONE, "post", "analyze", re.compile(r" *\d+ +100001 .*"), "exit", "exit", "ping 3"],
+     [r"^pong 3$"], [ILLEGAL, ERROR]),
+
     # Analysis, and mates as XBoard reads them: 100000 + N, -100000 - N.
     ("xboard", "a status request after the analysis found a mate",
      ["force", "setboard " + MATE_IN_ONE, "post", "analyze", re.compile(r" *\d+ +100001 .*"), 0.3, ".", "exit"],
