@@ -101,6 +101,10 @@ const char *find_fen_text_fault(const char *str)
   }
   if (squares < 8) return ranks < 8 ? "fewer than eight ranks" : "a rank of fewer than eight squares";
   if (ranks < 8) return "fewer than eight ranks";
+  // The side to move, when given, is w or b and nothing else.
+  const char *side = skip_spaces(str + std::strcspn(str, " "));
+  if (*side && !((*side == 'w' || *side == 'b') && (side[1] == '\0' || side[1] == ' ')))
+    return "a side to move other than w or b";
   return nullptr;
 }
 

@@ -157,7 +157,7 @@ void build_prompt(const loop_state_t *loop, char *buffer, size_t size)
 void after_line_step(loop_state_t *loop)
 {
   gamestate_t *game = loop->game;
-  if (loop->paused) return;
+  if (loop->paused || loop->position_refused) return;
   if (loop->in_play) {
     game->check_keyboard = keyboard_input_on_move;
     if (game->side_to_move == loop->my_colour) {

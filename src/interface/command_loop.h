@@ -25,6 +25,7 @@ struct loop_state_t {
   bool position_refused; // the GUI's last position could not be set up
   bool paused;           // "pause": no thinking or pondering until "resume"
   bool interface_seen;   // "xboard" or "uci" was read: a program is driving the engine
+  bool xboard_mode;      // "xboard" was read and not yet "xboard off"
   bool shell_opt_in;     // started with -shell: the shell escape stays allowed under an interface
   size_t ended_at;       // 1 + the half-moves of the position whose result was announced, 0 for none
   uint64_t ended_hash;   // and that position's hash key

@@ -33,10 +33,10 @@ void handle_shell(loop_state_t *loop, const char *line)
 
 void handle_quit(loop_state_t *loop, const char *line)
 {
-  // An interface leaves analysis with "exit". When the analysis has already
-  // stopped by itself (a mate found, a position without moves), the line
-  // comes here, and it must end the analysis, not the engine.
-  if (streq(line, "exit") && loop->game->analysing) {
+  // An interface leaves analysis with "exit", also when the analysis has
+  // already stopped by itself (a mate found, a position without moves) or
+  // never ran: under XBoard the line ends the analysis, never the engine.
+  if (streq(line, "exit") && (loop->game->analysing || (loop->xboard_mode && !loop->uci_mode))) {
     loop->game->analysing = false;
     return;
   }

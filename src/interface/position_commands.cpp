@@ -46,19 +46,24 @@ void handle_new(loop_state_t *loop, const char *)
   log_game_start(num_games);
   loop->my_colour = BLACK;
   loop->in_play = true;
+  loop->position_refused = false;
 }
 
+// After a refused position the engine does not think about the old one,
+// which the interface no longer shows, until a position is accepted.
 void handle_setboard(loop_state_t *loop, const char *line)
 {
   const char *fen = fen_after_first_blank(line, 1);
-  if (fen) set_position_from_fen(loop->game, fen);
+  if (fen) loop->position_refused = !set_position_from_fen(loop->game, fen);
 }
 
 void handle_force_setboard(loop_state_t *loop, const char *line)
 {
   // The search for the blank starts just after "force s".
   const char *fen = fen_after_first_blank(line, 8);
-  if (fen && set_position_from_fen(loop->game, fen)) loop->in_play = false;
+  if (!fen) return;
+  loop->position_refused = !set_position_from_fen(loop->game, fen);
+  if (!loop->position_refused) loop->in_play = false;
 }
 
 void handle_readfen(loop_state_t *loop, const char *line)

@@ -32,14 +32,16 @@ bool read_option_value(const char *line, char *value, size_t size)
 void handle_xboard(loop_state_t *loop, const char *)
 {
   loop->interface_seen = true;
+  loop->xboard_mode = true;
   prompt = show_board = san = false;
   set_xboard_output_function(log_xboard_output);
   set_uci_output_function(nullptr);
   log_xboard_output("\n");
 }
 
-void handle_xboard_off(loop_state_t *, const char *)
+void handle_xboard_off(loop_state_t *loop, const char *)
 {
+  loop->xboard_mode = false;
   prompt = show_board = san = true;
   log_xboard_output("\n");
 }

@@ -276,5 +276,17 @@ def test_unclaimed_lines_are_moves_or_unknown_commands(engine):
             check_equal(e.read_until_prompt(), "Error (unknown command): %s\n#0w>" % line, line)
 
 
+def test_exit_and_bye_leave_the_console_but_not_an_interface(engine):
+    for word in ("quit", "exit", "bye"):
+        with console(engine) as e:
+            check_equal(e.quit(word), 0, "status after %s" % word)
+            check_equal(e.last_output, "", "nothing after %s" % word)
+    with console(engine) as e:
+        e.send("xboard")
+        e.send("exit")
+        e.send("ping 4")
+        check(e.read_until("pong 4\n").endswith("pong 4\n"), "exit under XBoard leaves the engine running")
+
+
 if __name__ == "__main__":
     run_tests(globals())

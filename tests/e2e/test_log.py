@@ -11,8 +11,8 @@ ONE_REPLY = "k7/8/2K5/8/8/8/8/1R6 b - - 0 1"
 
 
 def test_log_records_a_session(engine):
-    session = ["xboard", "nopost", "new", "ping 7", "force", "e2e4", "setboard " + ONE_REPLY, "e9e9",
-               "setboard 8/8/8/8/8/8/8/8 w - -", "go"]
+    session = ["xboard", "nopost", "new", "ping 7", "force", "e2e4", "setboard 8/8/8/8/8/8/8/8 w - -",
+               "setboard " + ONE_REPLY, "e9e9", "go"]
     with tempfile.TemporaryDirectory() as where:
         name = os.path.join(where, "session.log")
         # Lines that arrive while the engine thinks are its own business:
@@ -31,11 +31,11 @@ def test_log_records_a_session(engine):
                 "> pong 7\n"
                 "< force\n"
                 "< e2e4\n"
+                "< setboard 8/8/8/8/8/8/8/8 w - -\n"
+                "> tellusererror Illegal position: White has no king\n"
                 "< setboard " + ONE_REPLY + "\n"
                 "< e9e9\n"
                 "> Illegal move: e9e9\n"
-                "< setboard 8/8/8/8/8/8/8/8 w - -\n"
-                "> tellusererror Illegal position: White has no king\n"
                 "< go\n"
                 "  Searching position " + ONE_REPLY + "\n\n"
                 "> move a8a7\n"

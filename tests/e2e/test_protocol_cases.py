@@ -29,6 +29,7 @@ MATED_IN_ONE_XBOARD = "7k/5K2/8/6Q1/8/8/8/8 b - - 0 1"  # Kh7, then Qg7# or Qh5#
 BLACK_MATES_IN_ONE = "3r2k1/8/8/8/8/8/5PPP/6K1 b - - 0 1"  # Rd1#
 WHITE_IS_MATED = "6k1/8/8/8/8/8/5PPP/3r2K1 w - - 0 1"
 EPD_NAME = "go-hard-random-remove.epd"  # a file named with command words
+CHECK_NOT_TO_MOVE = "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1"  # the side not to move is in check
 SHELL_REFUSED = r"^Error \(shell escape refused after xboard or uci; start with -shell to allow it\): !echo shell-ran$"
 
 CASES = [
@@ -83,6 +84,22 @@ CASES = [
      ["position startpos moves e2e5", "position startpos moves e2e4", "go depth 3"],
      [r"^info string Illegal move: e2e5$", r"^bestmove [a-h][1-8][a-h][1-8]"], [r"bestmove 0000"]),
 
+    # No move of a position the interface no longer shows.
+    ("xboard", "no move after a refused setboard", ["sd 2", "setboard " + CHECK_NOT_TO_MOVE, "go", 0.5],
+     [r"^tellusererror Illegal position: the side not to move is in check$"], [r"^move"]),
+    ("xboard", "a move again after an accepted setboard",
+     ["sd 2", "setboard " + CHECK_NOT_TO_MOVE, "go", 0.3, "setboard 4k3/8/8/8/8/8/4R3/4K3 b - - 0 1", "go", MOVE],
+     [r"^move e8[df][78]$"], [r"^move [^e]"]),
+    ("xboard", "a move again after new", ["sd 2", "setboard " + CHECK_NOT_TO_MOVE, "go", 0.3, "new", "sd 2", "go", MOVE],
+     [r"^move "], []),
+    ("console", "no move after a refused setboard at the console", ["sd 2", "setboard " + CHECK_NOT_TO_MOVE, "go"],
+     [r"^Illegal position: the side not to move is in check$"], [r"^move"]),
+    ("xboard", "a side to move other than w or b", ["setboard 4k3/8/8/8/8/8/4R3/4K3 x - - 0 1"],
+     [r"^tellusererror Illegal position: a side to move other than w or b$"], []),
+    ("uci", "a side to move other than w or b in a UCI position",
+     ["position fen 4k3/8/8/8/8/8/4R3/4K3 white - - 0 1", "go depth 2"],
+     [r"^info string Illegal position: a side to move other than w or b$", r"^bestmove 0000$"], []),
+
     # XBoard and the console: a command is a word at the start of its line.
     ("xboard", "a name holding go starts no search", ["name Komodo Dragon"], [], [r"^move", ILLEGAL, ERROR]),
     ("xboard", "a book path holding help and go is a book path", ["option Opening book (polyglot)=/help/go.bin"],
@@ -120,6 +137,13 @@ CASES = [
      [ILLEGAL]),
     ("xboard", "a move-like line that is no legal move", ["e2e5"], [r"^Illegal move: e2e5$"], []),
     ("xboard", "a move to no square", ["i2i4"], [r"^Illegal move: i2i4$"], []),
+
+    # Leaving analysis never leaves the engine under XBoard; at the console exit quits.
+    ("xboard", "exit outside analysis leaves the engine running", ["force", "exit", "ping 3"], [r"^pong 3$"],
+     [ILLEGAL, ERROR]),
+    ("xboard", "exit after an analysis that ended by itself",
+     ["force", "setboard " + MATE_IN_ONE, "post", "analyze", re.compile(r" *\d+ +100001 .*"), "exit", "exit", "ping 3"],
+     [r"^pong 3$"], [ILLEGAL, ERROR]),
 
     # Analysis, and mates as XBoard reads them: 100000 + N, -100000 - N.
     ("xboard", "a status request after the analysis found a mate",
