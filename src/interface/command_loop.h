@@ -20,7 +20,7 @@ struct loop_state_t {
   int time_per_move;     // milliseconds given by "st"; only for the node-rate rule
   int nps;               // node rate given by "nps"; negative for none
   char *pgbook_file;     // opening book file name (owned), or null
-  int ncore;             // processors of the machine
+  int ncore;             // processors the process may run on
   int multipv;           // best lines a UCI search shows (0 counts as 1)
   bool position_refused; // the GUI's last position could not be set up
   bool paused;           // "pause": no thinking or pondering until "resume"

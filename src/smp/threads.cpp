@@ -1,6 +1,7 @@
 // Starting, waking, putting to sleep and ending the search threads.
 #include "smp/threads.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -316,6 +317,11 @@ int get_number_of_threads() { return threads_created; }
 
 int get_number_of_cores()
 {
+  // The processors this process may run on (taskset, cgroups' cpusets), not
+  // all the machine has: more threads than that only take turns.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
   const long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? static_cast<int>(n) : 1;
 }

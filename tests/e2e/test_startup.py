@@ -1,6 +1,7 @@
 """Start-up lines, command-line options, the prompt and the ways to leave."""
 import os
 import re
+import subprocess
 import tempfile
 
 from harness import (START_UP, Engine, check, check_equal, check_match, run_engine,
@@ -37,6 +38,17 @@ def test_core_count_is_plural_from_two(engine):
     out, _, _ = run_engine(engine, [])
     count = int(re.search(r"Machine has (\d+) core", out).group(1))
     check(("Machine has %d core%s\n" % (count, "s" if count >= 2 else "")) in out, "core line: " + out)
+
+
+def test_core_count_is_the_processors_the_process_may_use(engine):
+    # Bound to fewer processors than it could use (as under taskset), the
+    # engine counts those it is allowed, not the machine's.
+    allowed = sorted(os.sched_getaffinity(0))
+    for cores in ({allowed[0]}, set(allowed[:2])):
+        done = subprocess.run([engine], input=b"quit\n", capture_output=True, timeout=60,
+                              preexec_fn=lambda cores=cores: os.sched_setaffinity(0, cores))
+        line = "Machine has %d core%s\n" % (len(cores), "s" if len(cores) >= 2 else "")
+        check(line in done.stdout.decode(), "bound to %s: %s" % (sorted(cores), done.stdout.decode()[:300]))
 
 
 def test_ways_to_leave(engine):
