@@ -110,6 +110,9 @@ struct gamestate_t {
   output_function_t xboard_output;
   bool (*check_clock)(const gamestate_t *game);
   bool (*check_keyboard)(gamestate_t *game);
+  // A UCI ponder search runs without a clock until "ponderhit" starts this one.
+  bool awaiting_ponderhit;
+  bool (*ponderhit_clock)(const gamestate_t *game);
   // Never read or written: it keeps the last fields, which the search reads
   // at every node, off the cache line of whatever is allocated next, such
   // as another search thread's record, whose first fields change at every

@@ -412,7 +412,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
                           centiseconds_since(start_time));
   // A UCI interface has a score and a line even for a move played at once.
   print_uci_first_line(game, root.movelist.move[best_move], root.eval[best_move]);
-  if (root.legal_moves == 1 && !game->analysing) {
+  if (root.legal_moves == 1 && request.lone_move_at_once && !game->analysing) {
     playmove(game, root.movelist.move[best_move]);
     return true;
   }

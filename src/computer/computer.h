@@ -18,6 +18,10 @@ struct root_request_t {
   int lines = 1;
   const move_t *moves = nullptr;  // compared by squares and promotion piece
   int num_moves = 0;
+  // A single legal move is played without a search: right under a clock,
+  // wrong when a depth, a node count or the interface ends the search and
+  // wants the move's true score.
+  bool lone_move_at_once = true;
 };
 
 // Chooses (and unless analysing, plays) the move for the side to move.

@@ -120,7 +120,7 @@ bool uci_keyboard_input_on_move(gamestate_t *game)
   if (!read_waiting_line()) return false;
   const char *line = ponder_input;
   if (line_begins_with_word(line, "ponderhit")) {
-    set_time_for_game(game);  // the clock of the "go" line now runs
+    start_ponderhit_clock(game);  // the clock of the "go" line now runs
     return false;
   }
   if (line_begins_with_word(line, "stop")) {

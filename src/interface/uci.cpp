@@ -101,23 +101,23 @@ int read_searchmoves(const gamestate_t *game, const char *line, move_t *moves)
 
 // The GUI ends a "go infinite" with "stop", and a "go ponder" with "stop"
 // or "ponderhit". The input handler leaves its marks in the game: after
-// "stop" the search reads no more input, after "ponderhit" the clock runs
-// (a ponder search starts without one).
-bool released_by_gui(const gamestate_t *game, const go_command_t &go)
+// "stop" the search reads no more input, after "ponderhit" the clock of the
+// line runs.
+bool released_by_gui(const gamestate_t *game, const go_limits_t &go)
 {
   if (!game->check_keyboard) return true;
-  return go.ponder && game->check_clock;
+  return go.ponder && !go.infinite && !game->awaiting_ponderhit;
 }
 
-// A search that the GUI must end can end on its own: a mate found, a single
-// legal move, the depth limit reached. Its answer waits until the GUI
-// releases it; meanwhile the engine goes on answering "isready" and
-// "quit". At the end of input no release can come, and the answer goes
-// (a search still under way stops there, and answers at once).
+// A search that the GUI must end can end on its own: a mate found, the
+// depth limit reached. Its answer waits until the GUI releases it;
+// meanwhile the engine goes on answering "isready" and "quit". At the end
+// of input no release can come, and the answer goes (a search still under
+// way stops there, and answers at once).
 void hold_answer_for_gui(gamestate_t *game, const go_command_t &go)
 {
-  if (!go.infinite && !go.ponder) return;
-  while (!released_by_gui(game, go)) {
+  if (!go.budget.released_by_gui) return;
+  while (!released_by_gui(game, go.limits)) {
     if (!wait_for_input_line()) return;
     uci_keyboard_input_on_move(game);
   }
@@ -353,54 +353,76 @@ const char *replay_game(gamestate_t *game, const char *moves)
   }
 }
 
-go_command_t apply_go_parameters(loop_state_t *loop, gamestate_t *game, const char *line)
+go_limits_t read_go_limits(const gamestate_t *game, const char *line)
 {
-  go_command_t go = {};
-  go.depth = DEFAULT_DEPTH;
-  go.infinite = has_word(line, "infinite");
-  go.ponder = has_word(line, "ponder");
-  set_time_per_move(game, DEFAULT_MOVE_TIME);
-  game->movestogo = 0;
-  game->time_inc[0] = game->time_inc[1] = 0;
-
-  // A node count is a limit of its own: only a clock that the line gives
-  // puts a time limit beside it.
+  go_limits_t go = {};
+  int value;
+  if (go_parameter(line, "movetime", &value)) go.movetime = clock_msec(value);
+  if (go_parameter(line, "wtime", &value)) go.time_left[0] = clock_msec(value);
+  if (go_parameter(line, "btime", &value)) go.time_left[1] = clock_msec(value);
+  if (go_parameter(line, "winc", &value)) go.time_inc[0] = increment_msec(value);
+  if (go_parameter(line, "binc", &value)) go.time_inc[1] = increment_msec(value);
+  if (go_parameter(line, "movestogo", &value)) go.movestogo = std::max(value, 0);
+  if (go_parameter(line, "depth", &value)) go.depth = value;
+  if (go_parameter(line, "mate", &value)) go.mate = value;
   uint64_t nodes;
   const char *word = find_word(line, "nodes");
-  if (word && read_unsigned(word + std::strlen("nodes"), &nodes)) {
-    go.nodes = std::max<uint64_t>(nodes, 1);
-    set_infinite_time(game);
-  }
-
-  int value;
-  if (go_parameter(line, "movetime", &value)) {
-    loop->time_per_move = clock_msec(value);
-    set_time_per_move(game, clock_msec(value));
-  }
-  if (go_parameter(line, "movestogo", &value)) game->movestogo = std::max(value, 0);
-  if (go.infinite) set_infinite_time(game);
-  if (go_parameter(line, "wtime", &value)) {
-    game->time_left[0] = clock_msec(value);
-    set_time_for_game(game);
-  }
-  if (go_parameter(line, "btime", &value)) {
-    game->time_left[1] = clock_msec(value);
-    set_time_for_game(game);
-  }
-  if (go_parameter(line, "winc", &value)) game->time_inc[0] = increment_msec(value);
-  if (go_parameter(line, "binc", &value)) game->time_inc[1] = increment_msec(value);
-  if (go_parameter(line, "mate", &value)) {
-    go.depth = plies_for_mate_in(value);
-    set_infinite_time(game);
-  }
-  if (go_parameter(line, "depth", &value)) {
-    go.depth = value;
-    set_infinite_time(game);
-  }
-  // Pondering runs without a limit until "ponderhit" puts the clock of
-  // this line in force.
-  if (go.ponder) set_infinite_time(game);
+  if (word && read_unsigned(word + std::strlen("nodes"), &nodes)) go.nodes = std::max<uint64_t>(nodes, 1);
+  go.infinite = has_word(line, "infinite");
+  go.ponder = has_word(line, "ponder");
   go.num_searchmoves = read_searchmoves(game, line, go.searchmoves);
+  return go;
+}
+
+go_budget_t go_budget(const go_limits_t &go, int side)
+{
+  go_budget_t budget = {};
+  budget.depth = DEFAULT_DEPTH;
+  if (go.depth) budget.depth = std::min(budget.depth, *go.depth);
+  if (go.mate) budget.depth = std::min(budget.depth, plies_for_mate_in(*go.mate));
+  budget.nodes = go.nodes;
+  const bool other_limit = go.depth || go.mate || go.nodes;
+  if (go.movetime) {
+    budget.clock = GO_MOVETIME;
+    budget.movetime = *go.movetime;
+  } else if (go.time_left[side]) {
+    budget.clock = GO_GAME_CLOCK;
+  } else if (!other_limit && !go.infinite && !go.ponder) {
+    budget.clock = GO_MOVETIME;
+    budget.movetime = DEFAULT_MOVE_TIME;
+  }
+  budget.released_by_gui = go.infinite || go.ponder;
+  budget.lone_move_at_once = budget.clock != GO_NO_CLOCK && !other_limit && !budget.released_by_gui;
+  return budget;
+}
+
+go_command_t apply_go_parameters(loop_state_t *loop, gamestate_t *game, const char *line)
+{
+  go_command_t go;
+  go.limits = read_go_limits(game, line);
+  go.budget = go_budget(go.limits, side_index(game->side_to_move));
+  for (int side = 0; side < 2; side++) {
+    if (go.limits.time_left[side]) game->time_left[side] = *go.limits.time_left[side];
+    game->time_inc[side] = go.limits.time_inc[side];
+  }
+  game->movestogo = go.limits.movestogo;
+  if (go.limits.movetime) loop->time_per_move = *go.limits.movetime;
+
+  switch (go.budget.clock) {
+    case GO_MOVETIME: set_time_per_move(game, go.budget.movetime); break;
+    case GO_GAME_CLOCK: set_time_for_game(game); break;
+    case GO_NO_CLOCK:
+      game->time_per_move = 0;
+      set_infinite_time(game);
+      break;
+  }
+  game->awaiting_ponderhit = false;
+  if (go.limits.infinite) {
+    game->time_per_move = 0;
+    set_infinite_time(game);
+  } else if (go.limits.ponder) {
+    hold_clock_until_ponderhit(game);
+  }
   return go;
 }
 
@@ -453,20 +475,25 @@ void handle_uci_go(loop_state_t *loop, const char *line)
 {
   gamestate_t *game = loop->game;
   const go_command_t go = apply_go_parameters(loop, game, line);
-  game->check_keyboard = go.infinite || go.ponder ? uci_input_on_open_search : uci_keyboard_input_on_move;
+  game->check_keyboard = go.budget.released_by_gui ? uci_input_on_open_search : uci_keyboard_input_on_move;
   // The node limit of the line belongs to this search alone; a standing
   // limit ("maxnodes") still caps it.
   const size_t max_nodes = game->max_nodes;
-  if (go.nodes && (!max_nodes || go.nodes < max_nodes)) game->max_nodes = static_cast<size_t>(go.nodes);
+  if (go.budget.nodes && (!max_nodes || go.budget.nodes < max_nodes)) game->max_nodes = static_cast<size_t>(go.budget.nodes);
   root_request_t request;
   request.lines = std::max(loop->multipv, 1);
-  if (go.num_searchmoves) {
-    request.moves = go.searchmoves;
-    request.num_moves = go.num_searchmoves;
+  request.lone_move_at_once = go.budget.lone_move_at_once;
+  if (go.limits.num_searchmoves) {
+    request.moves = go.limits.searchmoves;
+    request.num_moves = go.limits.num_searchmoves;
   }
-  const bool played = !loop->position_refused && computer_play(game, go.depth, request);
+  const bool played = !loop->position_refused && computer_play(game, go.budget.depth, request);
   game->max_nodes = max_nodes;
   hold_answer_for_gui(game, go);
   char answer[32];
-  log_xboard_output("%s", bestmove_text(game, played, answer));
+  bestmove_text(game, played, answer);
+  // The GUI owns the game: the next "go" searches the position the last
+  // "position" set up, not the one after the engine's own move.
+  if (played) takeback_no_check(game);
+  log_xboard_output("%s", answer);
 }

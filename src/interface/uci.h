@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game.h"
@@ -16,21 +17,49 @@
 // was played, else the text from the move that was not. moves may be null.
 const char *replay_game(gamestate_t *game, const char *moves);
 
-// What a "go" line asks of the search, beyond the clock it sets.
-struct go_command_t {
-  int depth;                     // depth limit for the root driver
-  bool infinite;                 // the GUI ends the search with "stop"
-  bool ponder;                   // the GUI ends it with "ponderhit" or "stop"
-  uint64_t nodes;                // stop at about this many nodes; 0: no limit
-  int num_searchmoves;           // the root moves to choose from; 0: all
+// The limits a "go" line gives, as it gives them, whatever their order.
+struct go_limits_t {
+  std::optional<int> movetime;       // milliseconds for this move
+  std::optional<int> time_left[2];   // wtime, btime
+  int time_inc[2];                   // winc, binc; 0 when not given
+  int movestogo;                     // 0 when not given
+  std::optional<int> depth;          // half-moves
+  std::optional<int> mate;           // moves
+  uint64_t nodes;                    // 0 when not given
+  bool infinite;                     // the GUI ends the search with "stop"
+  bool ponder;                       // the GUI ends it with "ponderhit" or "stop"
+  int num_searchmoves;               // the root moves to choose from; 0: all
   move_t searchmoves[MAX_MOVES];
 };
+go_limits_t read_go_limits(const gamestate_t *game, const char *line);
 
-// Reads the parameters of a "go" line and installs the game's clock from
-// them. They are taken in a fixed order, whatever their order in the line,
-// so that "wtime" and "btime" override "movetime", and "mate", "depth" and
-// "ponder" lift every time limit. "nodes" lifts the five seconds a move
-// that hold when the line gives no clock.
+// The clock that stops a search.
+enum go_clock_t { GO_NO_CLOCK, GO_MOVETIME, GO_GAME_CLOCK };
+
+// The search a "go" line asks for, derived once from its limits. A time for
+// the move holds whatever else is given; else the side to move's clock does;
+// with neither, depth, nodes and mate search without a clock, and a line
+// without any limit takes five seconds. Depth, nodes, mate and the clock
+// stop the search at whichever comes first. "infinite" lifts the clock, and
+// "ponder" holds it until "ponderhit".
+struct go_budget_t {
+  int depth;          // depth limit of the root driver
+  uint64_t nodes;     // 0: no node limit
+  go_clock_t clock;   // with "ponder", the clock from "ponderhit" on
+  int movetime;       // with GO_MOVETIME
+  bool released_by_gui;    // "infinite" or "ponder": the answer waits for the GUI
+  bool lone_move_at_once;  // a clock alone rules: a single legal move needs no search
+};
+go_budget_t go_budget(const go_limits_t &limits, int side);
+
+// What handle_uci_go works from: the line's limits and the budget derived
+// from them.
+struct go_command_t {
+  go_limits_t limits;
+  go_budget_t budget;
+};
+
+// Reads a "go" line, derives its budget and installs the game's clock.
 go_command_t apply_go_parameters(loop_state_t *loop, gamestate_t *game, const char *line);
 
 // The answer to a "go": "bestmove e2e4 ponder e7e5" after the move just

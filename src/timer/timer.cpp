@@ -88,3 +88,17 @@ void set_time_for_game(gamestate_t *game)
 void set_infinite_time(gamestate_t *game) { game->check_clock = nullptr; }
 
 void set_ponder_timer(gamestate_t *game) { game->check_clock = check_keyboard; }
+
+void hold_clock_until_ponderhit(gamestate_t *game)
+{
+  game->ponderhit_clock = game->check_clock;
+  game->check_clock = nullptr;
+  game->awaiting_ponderhit = true;
+}
+
+void start_ponderhit_clock(gamestate_t *game)
+{
+  if (!game->awaiting_ponderhit) return;
+  game->awaiting_ponderhit = false;
+  game->check_clock = game->ponderhit_clock;
+}

@@ -29,3 +29,8 @@ void set_time_per_move(gamestate_t *game, int msec);
 void set_time_for_game(gamestate_t *game);
 void set_infinite_time(gamestate_t *game);
 void set_ponder_timer(gamestate_t *game);
+
+// A UCI ponder search: the clock just installed is held back until
+// "ponderhit" starts it (its time counts from the start of the search).
+void hold_clock_until_ponderhit(gamestate_t *game);
+void start_ponderhit_clock(gamestate_t *game);

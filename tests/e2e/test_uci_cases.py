@@ -13,8 +13,38 @@ STALEMATE = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"
 CHECKMATE = "3R2k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1"
 MIDDLE_GAME = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8"
 ILLEGAL = r"Illegal move"
+# Black's only move is gxf6, and then Bxf7 mates.
+LONE_MOVE = "r2qkb1r/pp2nppp/3p1N2/2p1N1B1/2BnP3/3P4/PPP2PPP/R2bK2R b KQkq - 2 1"
+ANSWER = re.compile(r"bestmove \S+.*")
 
 CASES = [
+    # The time for the move holds whatever clocks come with it; "infinite"
+    # searches on (currmove lines come only after a second) until "stop".
+    ("movetime beside clocks", ["position fen " + MIDDLE_GAME, "go wtime 200000 btime 200000 movetime 1000", 3.0],
+     [r"^bestmove "], [ILLEGAL]),
+    ("infinite beside clocks", ["position fen " + MIDDLE_GAME, "go infinite wtime 2000 btime 2000", 1.6],
+     [r"^info currmove "], [r"^bestmove"]),
+    ("ponder beside a time for the move", ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 1.6],
+     [r"^info currmove "], [r"^bestmove"]),
+    ("ponderhit starts the time for the move",
+     ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 0.5, "ponderhit", 0.2], [r"^bestmove "], []),
+
+    # The GUI owns the game: a search does not play its move on it.
+    ("a second go searches the same position",
+     ["position startpos", "go movetime 300", ANSWER, "go depth 3", ANSWER],
+     [r"^info depth 3 .* pv [a-h][12][a-h][34] "], [r" pv [a-h][78]"]),
+
+    # A lone legal move is played at once under a clock alone; a depth, a
+    # node count or "infinite" asks for its search and its true score.
+    ("a lone move under a depth", ["position fen " + LONE_MOVE, "go depth 6"],
+     [r"^info depth [2-6] score mate -1 .* pv g7f6 c4f7 ", r"^bestmove g7f6"], []),
+    ("a lone move under a node count", ["position fen " + LONE_MOVE, "go nodes 2000"],
+     [r"^info depth [2-6] score mate -1 ", r"^bestmove g7f6"], []),
+    ("a lone move under infinite", ["position fen " + LONE_MOVE, "go infinite", 0.5, "stop", ANSWER],
+     [r"^info depth [2-6] score mate -1 ", r"^bestmove g7f6"], []),
+    ("a lone move under a clock", ["position fen " + LONE_MOVE, "go wtime 600000 btime 600000", 1.0],
+     [r"^info depth 1 score .* pv g7f6 $", r"^bestmove g7f6$"], [r"^info depth 2"]),
+
     # The depth-1 line reports the score of the move it names, whatever
     # noise or table bonus chose the order.
     ("depth 1 of a mate in one", ["position fen " + MATE_IN_ONE, "go depth 1"],

@@ -164,7 +164,8 @@ TEST_F(InterfaceInputHandlers, PauseDoesNotCountAgainstTheMove)
 
 TEST_F(InterfaceInputHandlers, UciSearchHearsPonderhitAndStop)
 {
-  set_infinite_time(game);
+  set_time_for_game(game);
+  hold_clock_until_ponderhit(game);
   feed("ponderhit\nisready\nstop\n");
   EXPECT_FALSE(uci_keyboard_input_on_move(game));
   EXPECT_EQ(game->check_clock, check_time_for_game);

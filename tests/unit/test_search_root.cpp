@@ -418,6 +418,10 @@ TEST_F(OutputTest, UciLines)
   prepare_hashtable_search(g->transposition_table);
   for (int n = 0; n < 100; n++) store_table_entry(g->transposition_table, n * 7919, 1, 0, HASH_TYPE_EXACT, 0);
 
+  // The move searched is shown only once the search has run a second.
+  print_uci_currmove(g, e4);
+  EXPECT_EQ(captured, "");
+  g->start_time -= 1500000;
   print_uci_currmove(g, e4);
   print_uci_first_line(g, e4, 17);
   print_uci_iteration(g, 4, -12, 1001);

@@ -159,43 +159,66 @@ TEST(UciReplay, AMoveListLongerThanTheHistoryIsPlayedToItsEnd)
   EXPECT_EQ(errors, "");
 }
 
-TEST_F(Uci, GoParametersSetTheClockInAFixedOrder)
+TEST_F(Uci, GoLimitsGiveOneBudget)
 {
   gamestate_t *game = loop.game;
   game->root_moves_played = 0;
   game->running_clock = 0;
+  using clock_t = bool (*)(const gamestate_t *);
+  const clock_t per_move = check_time_per_move_clock, game_clock = check_time_for_game, none = nullptr;
   struct {
     const char *line;
     int depth;
-    bool (*clock)(const gamestate_t *);
+    uint64_t nodes;
+    clock_t clock;
     int budget;  // milliseconds for White's first move
+    bool at_once;  // a single legal move is played unsearched
+    clock_t after_ponderhit;
   } cases[] = {
-    {"go", 60, check_time_per_move_clock, 5000},
-    {"go movetime 700", 60, check_time_per_move_clock, 700},
-    {"go wtime 60000 btime 60000 movestogo 20", 60, check_time_for_game, 3000},
-    {"go wtime 60000 btime 10", 60, check_time_for_game, 4000},
-    {"go wtime 60000 winc 2000 movestogo 20", 60, check_time_for_game, 4337},
-    // The clock of the game overrides a time per move wherever it stands.
-    {"go wtime 60000 movetime 700", 60, check_time_for_game, 4000},
-    // A depth lifts the time limit; the time per move stays in the record
-    // but no clock check reads it.
-    {"go movetime 700 depth 6", 6, nullptr, 700},
-    {"go depth 6 wtime 60000", 6, nullptr, UNLIMITED_TIME},
-    {"go ponder wtime 60000 btime 60000", 60, nullptr, UNLIMITED_TIME},
-    // "infinite" comes before the clocks, which put a limit back.
-    {"go infinite", 60, nullptr, 5000},
-    {"go infinite wtime 60000", 60, check_time_for_game, 4000},
+    {"go", 60, 0, per_move, 5000, true, per_move},
+    {"go movetime 700", 60, 0, per_move, 700, true, per_move},
+    {"go wtime 60000 btime 60000 movestogo 20", 60, 0, game_clock, 3000, true, game_clock},
+    {"go wtime 60000 btime 10", 60, 0, game_clock, 4000, true, game_clock},
+    {"go wtime 60000 winc 2000 movestogo 20", 60, 0, game_clock, 4337, true, game_clock},
+    // The time for the move holds whatever clocks come with it.
+    {"go wtime 200000 btime 200000 movetime 1000", 60, 0, per_move, 1000, true, per_move},
+    {"go movetime 700 wtime 60000", 60, 0, per_move, 700, true, per_move},
+    // Only the clock of the side to move is a clock for this search.
+    {"go btime 60000", 60, 0, per_move, 5000, true, per_move},
+    // Depth, nodes, mate and a clock: whichever comes first.
+    {"go movetime 700 depth 6", 6, 0, per_move, 700, false, per_move},
+    {"go depth 6 wtime 60000", 6, 0, game_clock, 4000, false, game_clock},
+    {"go depth 6", 6, 0, none, UNLIMITED_TIME, false, none},
+    {"go nodes 5000", 60, 5000, none, UNLIMITED_TIME, false, none},
+    {"go nodes 5000 movetime 300", 60, 5000, per_move, 300, false, per_move},
+    {"go wtime 1000 nodes 5000", 60, 5000, game_clock, 66, false, game_clock},
     // A mate in three moves is five half-moves deep.
-    {"go mate 3", 5, nullptr, 5000},
-    {"go mate 1000", 60, nullptr, 5000},
-    {"go wtime", 60, check_time_per_move_clock, 5000},
+    {"go mate 3", 5, 0, none, UNLIMITED_TIME, false, none},
+    {"go mate 3 depth 3", 3, 0, none, UNLIMITED_TIME, false, none},
+    {"go depth 9 mate 2", 3, 0, none, UNLIMITED_TIME, false, none},
+    {"go mate 1000", 60, 0, none, UNLIMITED_TIME, false, none},
+    // Only "stop" ends an infinite search, whatever clock comes with it.
+    {"go infinite", 60, 0, none, UNLIMITED_TIME, false, none},
+    {"go infinite wtime 2000 btime 2000", 60, 0, none, UNLIMITED_TIME, false, none},
+    {"go infinite movetime 500 depth 7", 7, 0, none, UNLIMITED_TIME, false, none},
+    // A ponder search has no clock until "ponderhit" starts the line's.
+    {"go ponder wtime 60000 btime 60000", 60, 0, none, UNLIMITED_TIME, false, game_clock},
+    // (The time for the move waits in the record for "ponderhit".)
+    {"go ponder movetime 700", 60, 0, none, 700, false, per_move},
+    {"go ponder depth 8", 8, 0, none, UNLIMITED_TIME, false, none},
+    {"go wtime", 60, 0, per_move, 5000, true, per_move},
   };
   for (const auto &c : cases) {
-    game->time_per_move = 0;
-    go_command_t go = apply_go_parameters(&loop, game, c.line);
-    EXPECT_EQ(go.depth, c.depth) << c.line;
+    game->time_per_move = 123;
+    const go_command_t go = apply_go_parameters(&loop, game, c.line);
+    EXPECT_EQ(go.budget.depth, c.depth) << c.line;
+    EXPECT_EQ(go.budget.nodes, c.nodes) << c.line;
     EXPECT_EQ(game->check_clock, c.clock) << c.line;
     EXPECT_EQ(get_game_time_for_move(game), c.budget) << c.line;
+    EXPECT_EQ(go.budget.lone_move_at_once, c.at_once) << c.line;
+    EXPECT_EQ(go.budget.released_by_gui, go.limits.infinite || go.limits.ponder) << c.line;
+    start_ponderhit_clock(game);
+    EXPECT_EQ(game->check_clock, go.limits.ponder ? c.after_ponderhit : c.clock) << c.line << ", ponderhit";
   }
 }
 
@@ -220,7 +243,7 @@ TEST_F(Uci, GoNodesAndNumbersOutOfRange)
   };
   for (const auto &c : cases) {
     go_command_t go = apply_go_parameters(&loop, game, c.line);
-    EXPECT_EQ(go.nodes, c.nodes) << c.line;
+    EXPECT_EQ(go.budget.nodes, c.nodes) << c.line;
     EXPECT_EQ(game->check_clock, c.clock) << c.line;
   }
 
@@ -234,7 +257,8 @@ TEST_F(Uci, GoNodesAndNumbersOutOfRange)
   EXPECT_GE(get_game_time_for_move(game), -(1 << 28));
   apply_go_parameters(&loop, game, "go movestogo -3 wtime 1000");
   EXPECT_EQ(game->movestogo, 0);
-  EXPECT_EQ(apply_go_parameters(&loop, game, "go depth 99999999999").depth, INT_MAX);
+  EXPECT_EQ(apply_go_parameters(&loop, game, "go depth 99999999999").limits.depth, INT_MAX);
+  EXPECT_EQ(apply_go_parameters(&loop, game, "go depth 99999999999").budget.depth, 60);
 }
 
 TEST_F(Uci, SearchmovesAreTheLegalMovesThatFollowTheWord)
@@ -252,7 +276,7 @@ TEST_F(Uci, SearchmovesAreTheLegalMovesThatFollowTheWord)
     {"go depth 3", ""},
   };
   for (const auto &c : cases) {
-    go_command_t go = apply_go_parameters(&loop, loop.game, c.line);
+    const go_limits_t go = read_go_limits(loop.game, c.line);
     std::string moves;
     char text[8];
     for (int n = 0; n < go.num_searchmoves; n++) {
@@ -262,7 +286,7 @@ TEST_F(Uci, SearchmovesAreTheLegalMovesThatFollowTheWord)
     EXPECT_EQ(moves, c.moves) << c.line;
   }
   setup_fen_position(loop.game, PROMOTIONS);
-  go_command_t go = apply_go_parameters(&loop, loop.game, "go searchmoves b7b8r b7b8 h5h4");
+  const go_limits_t go = read_go_limits(loop.game, "go searchmoves b7b8r b7b8 h5h4");
   ASSERT_EQ(go.num_searchmoves, 1);
   EXPECT_EQ(is_promotion_move(go.searchmoves[0]), ROOK);
 }
@@ -279,17 +303,18 @@ TEST_F(Uci, GoLinesStartFromTheirOwnDefaults)
   EXPECT_EQ(loop.time_per_move, 900);
 
   go_command_t go = apply_go_parameters(&loop, game, "go infinite");
-  EXPECT_TRUE(go.infinite);
-  EXPECT_FALSE(go.ponder);
+  EXPECT_TRUE(go.limits.infinite);
+  EXPECT_FALSE(go.limits.ponder);
   EXPECT_EQ(game->time_inc[0], 0);
   EXPECT_EQ(game->time_inc[1], 0);
   EXPECT_EQ(game->movestogo, 0);
 
   go = apply_go_parameters(&loop, game, "go ponder wtime 5 btime 5");
-  EXPECT_TRUE(go.ponder);
-  EXPECT_FALSE(go.infinite);
+  EXPECT_TRUE(go.limits.ponder);
+  EXPECT_FALSE(go.limits.infinite);
   // "ponderhit" puts the clock of the line in force.
-  set_time_for_game(game);
+  start_ponderhit_clock(game);
+  EXPECT_EQ(game->check_clock, check_time_for_game);
   EXPECT_EQ(game->time_left[0], 5);
 }
 
@@ -480,7 +505,20 @@ TEST_F(Uci, ARefusedPositionIsNotSearched)
   // The next good position is searched again.
   output_of([&] { handle_position(&loop, "position startpos moves e2e4"); });
   EXPECT_TRUE(output_of([&] { handle_uci_go(&loop, "go depth 2"); }).starts_with("bestmove "));
-  EXPECT_EQ(loop.game->moves_played, 2u);
+  EXPECT_EQ(loop.game->moves_played, 1u);
+}
+
+TEST_F(Uci, GoSearchesThePositionAndLeavesItAsItWas)
+{
+  gamestate_t *game = loop.game;
+  output_of([&] { handle_position(&loop, "position startpos moves e2e4"); });
+  const std::string before = fen_of(game);
+  for (const char *go : {"go depth 3", "go movetime 50", "go nodes 500"}) {
+    EXPECT_TRUE(output_of([&] { handle_uci_go(&loop, go); }).starts_with("bestmove ")) << go;
+    EXPECT_EQ(fen_of(game), before) << go;
+    EXPECT_EQ(game->moves_played, 1u) << go;
+  }
+  abort_search = false;
 }
 
 namespace {
