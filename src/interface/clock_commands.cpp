@@ -2,13 +2,18 @@
 #include "interface/command_arithmetic.h"
 #include "interface/commands.h"
 #include "interface/line_text.h"
+#include "interface/tell_user.h"
 #include "timer/timer.h"
 
 void handle_sd(loop_state_t *loop, const char *line)
 {
   // The root driver caps the depth at what the search allows.
   int depth;
-  if (read_int(line + 2, &depth)) loop->depth = depth < 1 ? 1 : depth;
+  if (!read_int(line + 2, &depth) || depth < 1) {
+    report_command_error(loop, "bad depth", line);
+    return;
+  }
+  loop->depth = depth;
 }
 
 void handle_st_inf(loop_state_t *loop, const char *) { set_infinite_time(loop->game); }
@@ -16,7 +21,12 @@ void handle_st_inf(loop_state_t *loop, const char *) { set_infinite_time(loop->g
 void handle_st(loop_state_t *loop, const char *line)
 {
   gamestate_t *game = loop->game;
-  loop->time_per_move = read_time_per_move(text_from_character(line, 4));
+  int msec;
+  if (!read_time_per_move(text_from_character(line, 4), &msec)) {
+    report_command_error(loop, "bad time per move", line);
+    return;
+  }
+  loop->time_per_move = msec;
   set_time_per_move(game, loop->time_per_move);
   if (loop->nps > 0) game->max_nodes = node_limit_for_rate(loop->nps, loop->time_per_move);
 }
@@ -24,12 +34,11 @@ void handle_st(loop_state_t *loop, const char *line)
 void handle_level(loop_state_t *loop, const char *line)
 {
   gamestate_t *game = loop->game;
-  // The defaults, should the line be unreadable.
-  set_time_per_move(game, 5000);
-  game->movestotc = game->movestogo = 0;
-  game->time_inc[0] = game->time_inc[1] = 0;
-
-  level_t level = read_level(text_from_character(line, 7));
+  level_t level;
+  if (!read_level(text_from_character(line, 7), &level)) {
+    report_command_error(loop, "bad time control", line);
+    return;
+  }
   game->time_left[0] = game->time_left[1] = level.time_msec;
   game->movestotc = game->movestogo = level.moves;
   game->time_inc[0] = game->time_inc[1] = level.increment_msec;
@@ -39,7 +48,10 @@ void handle_level(loop_state_t *loop, const char *line)
 void handle_time(loop_state_t *loop, const char *line)
 {
   int msec;
-  if (!read_clock_time(text_from_character(line, 6), &msec)) return;
+  if (!read_clock_time(text_from_character(line, 6), &msec)) {
+    report_command_error(loop, "bad clock time", line);
+    return;
+  }
   loop->game->time_left[0] = loop->game->time_left[1] = msec;
   set_time_for_game(loop->game);
 }

@@ -1,5 +1,6 @@
 #include "interface/command_arithmetic.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "interface/line_text.h"
@@ -29,25 +30,25 @@ int clamp_increment_msec(double msec)
   return msec >= MAX_INCREMENT_MSEC ? MAX_INCREMENT_MSEC : static_cast<int>(msec);
 }
 
-level_t read_level(const char *text)
+bool read_level(const char *text, level_t *result)
 {
   level_t level = {0, 0, 0};
   double minutes = 0, seconds = 0, increment = 0;
   const char *p = text;
-  if (read_int(p, &level.moves, &p) && read_decimal(p, &minutes, &p)) {
-    if (std::strchr(text, ':')) {
-      // The seconds follow the colon at once, as in 0:30.
-      if (*p == ':' && read_decimal(p + 1, &seconds, &p)) read_decimal(p, &increment, &p);
-    } else {
-      read_decimal(p, &increment, &p);
-    }
-  }
-  if (level.moves < 0) level.moves = 0;
+  if (!read_int(p, &level.moves, &p) || level.moves < 0) return false;
+  if (!read_decimal(p, &minutes, &p) || minutes < 0) return false;
+  // The seconds follow the colon at once, as in 0:30.
+  if (*p == ':' && (!read_decimal(p + 1, &seconds, &p) || seconds < 0)) return false;
+  // The increment may be left out; a field that is there must be a number.
+  if (*skip_blanks(p) && (!read_decimal(p, &increment, &p) || increment < 0)) return false;
   int base = clamp_clock_msec((60 * minutes + seconds) * 1000);
   level.increment_msec = clamp_increment_msec(1000 * increment);
+  // A control that gives no time at all would have the engine move unsearched.
+  if (base == 0 && level.increment_msec == 0) return false;
   if (level.increment_msec == 0 && base > CLOCK_RESERVE_MSEC) base -= CLOCK_RESERVE_MSEC;
   level.time_msec = base;
-  return level;
+  *result = level;
+  return true;
 }
 
 bool read_clock_time(const char *text, int *msec)
@@ -60,11 +61,13 @@ bool read_clock_time(const char *text, int *msec)
   return true;
 }
 
-int read_time_per_move(const char *text)
+bool read_time_per_move(const char *text, int *msec)
 {
   double seconds;
-  if (!read_decimal(text, &seconds)) seconds = 5;
-  return clamp_clock_msec(1000 * seconds);
+  if (!read_decimal(text, &seconds) || !(seconds > 0)) return false;
+  // At least a millisecond, so that a tiny time still asks for a search.
+  *msec = std::max(1, clamp_clock_msec(1000 * seconds));
+  return true;
 }
 
 size_t node_limit_for_rate(int nps, int time_per_move)

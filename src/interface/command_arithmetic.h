@@ -25,16 +25,19 @@ struct level_t {
 };
 
 // "level MOVES MINUTES INC" or "level MOVES MIN:SEC INC", from the text after
-// "level ". Missing fields count as 0, and so do negative moves per period.
-// Without an increment 100 ms of a base above 100 ms are held back as a reserve.
-level_t read_level(const char *text);
+// "level ". A left-out increment counts as 0. False, with the level
+// untouched, for a field that is no number, a negative one, or a control
+// that gives no time at all. Without an increment 100 ms of a base above
+// 100 ms are held back as a reserve.
+bool read_level(const char *text, level_t *level);
 
 // "time CSEC": the engine's clock in milliseconds, less a 100 ms reserve
 // above 100 ms; false when the text holds no number.
 bool read_clock_time(const char *text, int *msec);
 
-// "st SECONDS": milliseconds per move; 5 seconds when the text holds no number.
-int read_time_per_move(const char *text);
+// "st SECONDS": milliseconds per move; false when the text holds no number
+// of seconds above 0.
+bool read_time_per_move(const char *text, int *msec);
 
 // The node limit that a node rate gives a fixed time per move.
 size_t node_limit_for_rate(int nps, int time_per_move);

@@ -20,7 +20,10 @@
 void handle_memory(loop_state_t *loop, const char *line)
 {
   uint64_t megabytes;
-  if (!read_unsigned(argument_text(line, "memory"), &megabytes)) return;
+  if (!read_unsigned(argument_text(line, "memory"), &megabytes)) {
+    report_command_error(loop, "bad memory size", line);
+    return;
+  }
   loop->hash_size = hash_entries_for_megabytes(megabytes);
   set_transposition_table_size(loop->game, loop->hash_size);
 }

@@ -16,3 +16,8 @@ void tell_user(const loop_state_t *loop, const char *format, ...)
   const char *lead = loop->uci_mode ? "info string " : xboard ? "telluser " : "";
   log_xboard_output("%s%s\n", lead, text);
 }
+
+void report_command_error(const loop_state_t *loop, const char *reason, const char *line)
+{
+  log_xboard_output("%sError (%s): %s\n", loop->uci_mode ? "info string " : "", reason, line);
+}

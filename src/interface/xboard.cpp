@@ -65,12 +65,18 @@ void handle_option(loop_state_t *loop, const char *line)
     if (!read_option_value(line, value, sizeof value)) return;
     log_xboard_output("# %s\n", value);
     std::free(loop->pgbook_file);
-    loop->pgbook_file = strdup(value);
     close_opening_book(loop->game->book);
+    loop->game->book = nullptr;
+    loop->pgbook_file = nullptr;
+    // An empty file name (the interface's file field cleared) is no book.
+    if (!value[0]) return;
+    loop->pgbook_file = strdup(value);
     loop->game->book = open_opening_book(loop->pgbook_file);
     if (!loop->game->book) tell_user(loop, "Cannot open opening book %s", value);
   } else if (std::strstr(option, "GaviotaTbPath")) {
     if (read_option_value(line, value, sizeof value)) add_tablebase_path(value);
+  } else {
+    report_command_error(loop, "unknown option", line);
   }
 }
 

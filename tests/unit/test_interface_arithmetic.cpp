@@ -12,24 +12,38 @@ TEST(InterfaceArithmetic, LevelGivesClockMovesAndIncrement)
 {
   struct {
     const char *text;
+    bool read;
     int moves, time_msec, increment_msec;
   } cases[] = {
-      {"40 5 0", 40, 299900, 0},       // 5 minutes less the reserve
-      {"0 2 12", 0, 120000, 12000},    // no reserve with an increment
-      {"40 0:30 0", 40, 29900, 0},     // minutes:seconds
-      {"40 1:30 2.5", 40, 90000, 2500},
-      {"0 0.05 0", 0, 3000 - 100, 0},  // fractions of a minute
-      {"1 0:00.1 0", 1, 100, 0},       // 100 ms keep no reserve
-      {"40 5", 40, 299900, 0},         // a missing increment counts as 0
-      {"", 0, 0, 0},
-      {"nonsense", 0, 0, 0},
-      {"40 99999999999 0", 40, MAX_CLOCK_MSEC - 100, 0},  // held at the longest clock, no wrap
-      {"-2147483648 1 0", 0, 59900, 0},                    // negative moves per period are 0
-      {"0 -5 -3", 0, 0, 0},                                 // no negative clock or increment
-      {"0 1 99999999999", 0, 60000, MAX_INCREMENT_MSEC},
+      {"40 5 0", true, 40, 299900, 0},       // 5 minutes less the reserve
+      {"0 2 12", true, 0, 120000, 12000},    // no reserve with an increment
+      {"40 0:30 0", true, 40, 29900, 0},     // minutes:seconds
+      {"40 1:30 2.5", true, 40, 90000, 2500},
+      {"0 0.05 0", true, 0, 3000 - 100, 0},  // fractions of a minute
+      {"1 0:00.1 0", true, 1, 100, 0},       // 100 ms keep no reserve
+      {"40 5", true, 40, 299900, 0},         // a missing increment counts as 0
+      {"0 0 5", true, 0, 0, 5000},           // an increment alone
+      {"40 99999999999 0", true, 40, MAX_CLOCK_MSEC - 100, 0},  // held at the longest clock, no wrap
+      {"0 1 99999999999", true, 0, 60000, MAX_INCREMENT_MSEC},
+      // Refused, the setting left as it was.
+      {"", false, 0, 0, 0},
+      {"nonsense", false, 0, 0, 0},
+      {"x y z", false, 0, 0, 0},
+      {"40", false, 0, 0, 0},
+      {"40 5 x", false, 0, 0, 0},
+      {"40 0: 0", false, 0, 0, 0},
+      {"-2147483648 1 0", false, 0, 0, 0},
+      {"0 -5 -3", false, 0, 0, 0},
+      {"0 5 -3", false, 0, 0, 0},
+      {"40 0 0", false, 0, 0, 0},  // no time at all
   };
   for (const auto &c : cases) {
-    level_t level = read_level(c.text);
+    level_t level = {-1, -1, -1};
+    EXPECT_EQ(read_level(c.text, &level), c.read) << c.text;
+    if (!c.read) {
+      EXPECT_EQ(level.moves, -1) << c.text;
+      continue;
+    }
     EXPECT_EQ(level.moves, c.moves) << c.text;
     EXPECT_EQ(level.time_msec, c.time_msec) << c.text;
     EXPECT_EQ(level.increment_msec, c.increment_msec) << c.text;
@@ -57,12 +71,19 @@ TEST(InterfaceArithmetic, TimeIsCentisecondsLessAReserve)
 
 TEST(InterfaceArithmetic, TimePerMoveInSeconds)
 {
-  EXPECT_EQ(read_time_per_move("2.5"), 2500);
-  EXPECT_EQ(read_time_per_move("5"), 5000);
-  EXPECT_EQ(read_time_per_move("abc"), 5000);
-  EXPECT_EQ(read_time_per_move(""), 5000);
-  EXPECT_EQ(read_time_per_move("1e20"), MAX_CLOCK_MSEC);
-  EXPECT_EQ(read_time_per_move("-5"), 0);
+  struct {
+    const char *text;
+    bool read;
+    int msec;
+  } cases[] = {
+      {"2.5", true, 2500}, {"5", true, 5000}, {"1e20", true, MAX_CLOCK_MSEC}, {"0.0001", true, 1},
+      {"abc", false, 0},   {"", false, 0},    {"-5", false, 0},              {"0", false, 0},
+  };
+  for (const auto &c : cases) {
+    int msec = -1;
+    EXPECT_EQ(read_time_per_move(c.text, &msec), c.read) << c.text;
+    EXPECT_EQ(msec, c.read ? c.msec : -1) << c.text;
+  }
 }
 
 TEST(InterfaceArithmetic, NodeLimitFromNodeRate)

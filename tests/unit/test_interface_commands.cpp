@@ -47,6 +47,12 @@ TEST_F(InterfaceCommands, LevelSetsBothClocksAndThePeriod)
   EXPECT_EQ(game->time_left[0], 120000);
   EXPECT_EQ(game->time_inc[0], 12000);
   EXPECT_EQ(game->movestotc, 0);
+
+  handle_st(&loop, "st 3");
+  handle_level(&loop, "level x y z");  // refused: the fixed time per move stays
+  EXPECT_EQ(game->time_per_move, 3000);
+  EXPECT_EQ(game->check_clock, check_time_per_move_clock);
+  EXPECT_EQ(game->time_inc[0], 12000);
 }
 
 TEST_F(InterfaceCommands, TimeSetsBothClocks)
@@ -65,12 +71,14 @@ TEST_F(InterfaceCommands, TimePerMoveAndNodeRate)
   EXPECT_EQ(loop.time_per_move, 2500);
   EXPECT_EQ(loop.game->time_per_move, 2500);
   EXPECT_EQ(loop.game->check_clock, check_time_per_move_clock);
-  handle_st(&loop, "st x");
-  EXPECT_EQ(loop.time_per_move, 5000);
+  handle_st(&loop, "st x");  // refused: the time per move stays
+  EXPECT_EQ(loop.time_per_move, 2500);
+  handle_st(&loop, "st -1");
+  EXPECT_EQ(loop.game->time_per_move, 2500);
 
   handle_nps(&loop, "nps 100000");
   EXPECT_EQ(loop.nps, 100000);
-  EXPECT_EQ(loop.game->max_nodes, 500000u);
+  EXPECT_EQ(loop.game->max_nodes, 250000u);
   handle_st(&loop, "st 1");
   EXPECT_EQ(loop.game->max_nodes, 100000u);
   handle_nps(&loop, "nps");  // the rate stays, the limit follows it
@@ -95,8 +103,10 @@ TEST_F(InterfaceCommands, DepthLimit)
   EXPECT_EQ(loop.depth, 8);
   handle_sd(&loop, "sd");
   EXPECT_EQ(loop.depth, 8);
-  handle_sd(&loop, "sd -2147483648");
-  EXPECT_EQ(loop.depth, 1);
+  handle_sd(&loop, "sd -2147483648");  // refused: the depth stays
+  EXPECT_EQ(loop.depth, 8);
+  handle_sd(&loop, "sd 0");
+  EXPECT_EQ(loop.depth, 8);
   handle_sd(&loop, "sd 99999999999");
   EXPECT_EQ(loop.depth, INT_MAX);  // the root driver caps it
 }
