@@ -18,11 +18,11 @@ const char *fen_after_first_blank(const char *line, size_t from_character)
   return blank ? skip_blanks(blank) : nullptr;
 }
 
-// Sets up the position unless the engine cannot play it; false (with the
-// game unchanged and the fault reported) when it cannot.
+// Sets up the position unless there is none or the engine cannot play it;
+// false (with the game unchanged and the fault reported) when it cannot.
 bool set_position_from_fen(gamestate_t *game, const char *fen)
 {
-  const char *fault = find_fen_position_fault(fen);
+  const char *fault = fen && *fen ? find_fen_position_fault(fen) : "no FEN given";
   if (fault) {
     report_unplayable_position(fault);
     return false;
@@ -50,15 +50,14 @@ void handle_new(loop_state_t *loop, const char *)
 
 void handle_setboard(loop_state_t *loop, const char *line)
 {
-  const char *fen = fen_after_first_blank(line, 1);
-  if (fen) set_position_from_fen(loop->game, fen);
+  set_position_from_fen(loop->game, fen_after_first_blank(line, 1));
 }
 
 void handle_force_setboard(loop_state_t *loop, const char *line)
 {
   // The search for the blank starts just after "force s".
   const char *fen = fen_after_first_blank(line, 8);
-  if (fen && set_position_from_fen(loop->game, fen)) loop->in_play = false;
+  if (set_position_from_fen(loop->game, fen)) loop->in_play = false;
 }
 
 void handle_readfen(loop_state_t *loop, const char *line)
