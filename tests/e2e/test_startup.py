@@ -126,6 +126,37 @@ def test_command_line_cases(engine):
             check_equal(status, 0, "status for %s" % args)
 
 
+REFUSED = "Error (shell escape refused after xboard or uci; start with -shell to allow it): !echo hi\n"
+# The shell escape after an interface has announced itself: (arguments, the
+# lines before "!echo hi", what that line gives). It needs the prompt, which
+# "xboard" and "uci" switch off; once either has been read it needs -shell.
+SHELL_CASES = [
+    ([], ["board off"], "hi\n"),
+    ([], ["xboard"], "Error (unknown command): !echo hi\n"),
+    ([], ["xboard", "prompt on"], REFUSED),
+    ([], ["xboard", "xboard off", "board off"], REFUSED),
+    ([], ["uci", "prompt on"], REFUSED),
+    (["-shell"], ["xboard"], "Error (unknown command): !echo hi\n"),
+    (["-shell"], ["uci"], "info string Unknown command: !echo hi\n"),
+    (["-shell"], ["xboard", "prompt on"], "hi\n"),
+    (["-shell"], ["xboard", "xboard off", "board off"], "hi\n"),
+    (["-shell"], ["uci", "prompt on"], "hi\n"),
+]
+
+
+def test_shell_escape_under_an_interface(engine):
+    for args, lines, answer in SHELL_CASES:
+        out, err, status = run_engine(engine, lines + ["!echo hi", "prompt off", "quit"], args=args)
+        # The command's own output stands on a line of its own or after a prompt.
+        ran = re.search(r"(^|>)hi\n", out, re.M) is not None
+        what = "%s %s: %r" % (args, lines, out[-300:])
+        if answer == "hi\n":
+            check(ran, "the shell ran for " + what)
+        else:
+            check(answer in out and not ran, "no shell for " + what)
+        check_equal((err, status), ("", 0), "standard error and status for %s %s" % (args, lines))
+
+
 def test_prompt_shows_moves_side_force_and_check(engine):
     with Engine(engine) as e:
         e.read_until_prompt()
