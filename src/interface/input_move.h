@@ -9,3 +9,7 @@
 // False, with nothing played, when the text is empty, there is no game, or
 // the text names no legal move or more than one.
 bool input_move(gamestate_t *game, const char *text);
+
+// The text would name a legal move if it said which piece a pawn reaching
+// the last rank becomes (b8, b7b8, bxa8+): the one thing it lacks.
+bool lacks_promotion_piece(gamestate_t *game, const char *text);

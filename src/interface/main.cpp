@@ -1,4 +1,5 @@
 // Vesk Dorrin: start-up, command-line options, and the command loop.
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +7,7 @@
 #include "book/book.h"
 #include "evaluate.h"
 #include "game.h"
+#include "interface/benchmark.h"
 #include "interface/command_loop.h"
 #include "interface/log.h"
 #include "interface/tablebase_report.h"
@@ -15,10 +17,22 @@
 
 namespace {
 
+// Depth of the search benchmark run by "bench" on the command line.
+constexpr int BENCH_DEPTH = 10;
+
+bool is_number(const char *text)
+{
+  if (!*text) return false;
+  for (; *text; text++)
+    if (*text < '0' || *text > '9') return false;
+  return true;
+}
+
 // "-book FILE" names the opening book, "-log [FILE]" opens the log, "-shell"
-// keeps the console's shell escape under an interface; any other argument
-// ends the program.
-void read_command_line(int argc, char **argv, loop_state_t *loop)
+// keeps the console's shell escape under an interface, "bench [DEPTH]" asks
+// for the search benchmark instead of the command loop (its depth, else 0);
+// any other argument ends the program.
+void read_command_line(int argc, char **argv, loop_state_t *loop, int *bench_depth)
 {
   for (int n = 1; n < argc; n++) {
     if (std::strstr(argv[n], "-book")) {
@@ -35,6 +49,9 @@ void read_command_line(int argc, char **argv, loop_state_t *loop)
       if (!log_file_is_open()) open_log_file(name);
     } else if (std::strcmp(argv[n], "-shell") == 0) {
       loop->shell_opt_in = true;
+    } else if (std::strcmp(argv[n], "bench") == 0) {
+      *bench_depth = BENCH_DEPTH;
+      if (n + 1 < argc && is_number(argv[n + 1])) *bench_depth = std::atoi(argv[++n]);
     } else {
       std::fprintf(stderr, "Unknown option: %s\n", argv[n]);
       std::exit(0);
@@ -69,7 +86,15 @@ int main(int argc, char **argv)
 
   if (unsigned flags = initialise_tablebase("gtb", 0, 0)) print_tablebase_availability(flags, false);
 
-  read_command_line(argc, argv, &loop);
+  int bench_depth = 0;
+  read_command_line(argc, argv, &loop, &bench_depth);
+  if (bench_depth > 0) {
+    // The check that testing frameworks make of a build: the benchmark's
+    // node total (the same on every run) and its speed, then the end.
+    benchmark_result_t run = run_benchmark(bench_depth, nullptr);
+    std::printf("\nBench: %" PRIu64 " nodes %" PRIu64 " nps\n", run.nodes, run.nodes * 1000000 / run.microseconds);
+    return 0;
+  }
 
   set_default_output_function(nullptr);
   set_xboard_output_function(log_xboard_output);

@@ -66,7 +66,10 @@ void handle_move(loop_state_t *loop, const char *line)
     report_unknown_command(loop, line);
     return;
   }
-  if (!input_move(loop->game, line))
+  if (input_move(loop->game, line)) return;
+  if (lacks_promotion_piece(loop->game, line))
+    log_xboard_output("Illegal move (promotion piece missing: add Q, R, B or N): %s\n", line);
+  else
     log_xboard_output("Illegal move: %s\n", line);
 }
 

@@ -18,11 +18,11 @@ const char *fen_after_first_blank(const char *line, size_t from_character)
   return blank ? skip_blanks(blank) : nullptr;
 }
 
-// Sets up the position unless the engine cannot play it; false (with the
-// game unchanged and the fault reported) when it cannot.
+// Sets up the position unless there is none or the engine cannot play it;
+// false (with the game unchanged and the fault reported) when it cannot.
 bool set_position_from_fen(gamestate_t *game, const char *fen)
 {
-  const char *fault = find_fen_position_fault(fen);
+  const char *fault = fen && *fen ? find_fen_position_fault(fen) : "no FEN given";
   if (fault) {
     report_unplayable_position(fault);
     return false;
@@ -53,17 +53,20 @@ void handle_new(loop_state_t *loop, const char *)
 // which the interface no longer shows, until a position is accepted.
 void handle_setboard(loop_state_t *loop, const char *line)
 {
+  // A missing FEN is answered and changes nothing; a bad one is refused.
   const char *fen = fen_after_first_blank(line, 1);
-  if (fen) loop->position_refused = !set_position_from_fen(loop->game, fen);
+  const bool accepted = set_position_from_fen(loop->game, fen);
+  if (fen && *fen) loop->position_refused = !accepted;
 }
 
 void handle_force_setboard(loop_state_t *loop, const char *line)
 {
   // The search for the blank starts just after "force s".
   const char *fen = fen_after_first_blank(line, 8);
-  if (!fen) return;
-  loop->position_refused = !set_position_from_fen(loop->game, fen);
-  if (!loop->position_refused) loop->in_play = false;
+  const bool accepted = set_position_from_fen(loop->game, fen);
+  if (!fen || !*fen) return;
+  loop->position_refused = !accepted;
+  if (accepted) loop->in_play = false;
 }
 
 void handle_readfen(loop_state_t *loop, const char *line)

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "computer/computer.h"
-#include "interface/benchmark_positions.h"
+#include "interface/benchmark.h"
 #include "interface/commands.h"
 #include "interface/input_handlers.h"
 #include "interface/line_text.h"
@@ -121,28 +121,12 @@ void handle_test_benchmark(loop_state_t *, const char *line)
 {
   int depth = 10;
   read_int(skip_blanks(line + std::strlen("test benchmark")), &depth);
-  uint64_t t0 = get_timer();
-  uint64_t total = 0;
-  for (const char *fen : benchtests) {
-    gamestate_t *game = create_test_game(fen);
-    game->output_iteration = game->uci_output = game->xboard_output = nullptr;
-    std::printf(".");
-    std::fflush(stdout);
-    computer_play(game, depth);
-    uint64_t nodes = game->moves_searched;
-    end_game(game);
-    if (abort_search) {
-      std::printf("\n*** Aborted");
-      break;
-    }
-    total += nodes;
-  }
-  uint64_t t1 = get_timer();
-  uint64_t elapsed = t1 > t0 ? t1 - t0 : 1;
+  benchmark_result_t run = run_benchmark(depth, interrupt_on_line);
+  if (run.aborted) std::printf("\n*** Aborted");
   std::printf("\n");
-  std::printf("%" PRIu64 " nodes searched\n", total);
-  std::printf("Elapsed time %" PRIu64 " ms\n", elapsed / 1000);
-  std::printf("%g nodes / s\n", 1000000.0 * static_cast<double>(total) / static_cast<double>(elapsed));
+  std::printf("%" PRIu64 " nodes searched\n", run.nodes);
+  std::printf("Elapsed time %" PRIu64 " ms\n", run.microseconds / 1000);
+  std::printf("%g nodes / s\n", 1000000.0 * static_cast<double>(run.nodes) / static_cast<double>(run.microseconds));
 }
 
 void handle_test_smp(loop_state_t *loop, const char *line)

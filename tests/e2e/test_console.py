@@ -93,14 +93,15 @@ def test_setboard_keeps_play_and_force_setboard_enters_force(engine):
         check(fen_of(e).startswith("4k3/8/8/8/8/8/8/4K2R b K - 0 1\n"), "force setboard sets the position")
 
 
-def test_setboard_without_a_fen_is_ignored(engine):
+def test_setboard_without_a_fen_says_so_and_changes_nothing(engine):
     with console(engine) as e:
         e.send("force")
         e.read_until_prompt()
         e.send("e4")
         e.read_until_prompt()
-        e.send("setboard")
-        check_equal(e.read_until_prompt(), "#1b (f)>", "nothing changes")
+        for line in ("setboard", "setboard   ", "force setboard"):
+            e.send(line)
+            check_equal(e.read_until_prompt(), "Illegal position: no FEN given\n#1b (f)>", line)
 
 
 def test_unplayable_positions_are_refused(engine):

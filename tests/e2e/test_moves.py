@@ -61,18 +61,23 @@ def test_moves_in_every_notation(engine):
 def test_illegal_moves_are_answered_and_change_nothing(engine):
     knights = "4k3/8/8/8/8/8/8/1N2KN2 w - - 0 1"
     promotion = "8/4P3/8/8/8/8/k7/4K3 w - - 0 1"
+    # A move that would be legal with a promotion piece is told what it lacks.
+    missing = "Illegal move (promotion piece missing: add Q, R, B or N): %s"
     cases = [
         (START, ("e2e5", "e5", "Qa5", "0-0", "O-O", "Ke2", "i2i4", "Bxe5", "e1", "Nc3d5")),
-        # Ambiguous, or a promotion that names no piece, or a king or pawn.
+        # Ambiguous, or a promotion to a king or pawn.
         (knights, ("Nd2", "N1d2")),
-        (promotion, ("e7e8", "e8", "e8=K", "e7e8p")),
+        (promotion, ("e8=K", "e7e8p", "e7e8k", "d8", "e7d8")),
+        (promotion, [(move, missing) for move in ("e7e8", "e8", "e8+", "e7-e8", "e8=")]),
+        ("3r4/4P3/8/8/8/8/k7/4K3 w - - 0 1", [(move, missing) for move in ("exd8", "e7d8", "e8")]),
     ]
     with quiet_console(engine) as e:
         for fen, moves in cases:
             e.send("setboard " + fen)
             for move in moves:
+                move, answer = move if isinstance(move, tuple) else (move, "Illegal move: %s")
                 e.send(move)
-                check_equal(e.read_line(), "Illegal move: %s" % move, move)
+                check_equal(e.read_line(), answer % move, move)
             check_equal(fen_after(e, []), fen, "position unchanged")
 
 

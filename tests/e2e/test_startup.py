@@ -93,6 +93,70 @@ def test_bad_options_report_on_standard_error_and_end(engine):
             check("#0w>" not in out, "no loop after a bad option %s" % args)
 
 
+def benchmark_total(engine, depth):
+    with Engine(engine, timeout=120) as e:
+        e.read_until_prompt()
+        e.send("test benchmark %d" % depth)
+        return int(e.read_until(re.compile(r"(\d+) nodes searched\n")).split()[-3])
+
+
+# Command lines that do not enter the command loop: (arguments, standard
+# output after the start-up lines, standard error). In the output {N:d} is
+# the node total of "test benchmark d" in the console.
+COMMAND_LINE_CASES = [
+    (["bench"], r"\.{16}\nBench: {N:10} nodes \d+ nps\n", ""),
+    (["bench", "4"], r"\.{16}\nBench: {N:4} nodes \d+ nps\n", ""),
+    (["-log", "bench.log", "bench", "3"], r"\.{16}\nBench: {N:3} nodes \d+ nps\n", ""),
+    (["bench", "x"], r"", "Unknown option: x\n"),
+    (["bench4"], r"", "Unknown option: bench4\n"),
+]
+
+
+def test_command_line_cases(engine):
+    totals = {}
+    with tempfile.TemporaryDirectory() as where:
+        for args, output, error in COMMAND_LINE_CASES:
+            for depth in map(int, re.findall(r"\{N:(\d+)\}", output)):
+                if depth not in totals:
+                    totals[depth] = benchmark_total(engine, depth)
+                output = output.replace("{N:%d}" % depth, str(totals[depth]))
+            out, err, status = run_engine(engine, ["fen"], args=args, cwd=where, timeout=120)
+            check_match(START_UP.pattern + output, out, "standard output for %s" % args)
+            check_equal(err, error, "standard error for %s" % args)
+            check_equal(status, 0, "status for %s" % args)
+
+
+REFUSED = "Error (shell escape refused after xboard or uci; start with -shell to allow it): !echo hi\n"
+# The shell escape after an interface has announced itself: (arguments, the
+# lines before "!echo hi", what that line gives). It needs the prompt, which
+# "xboard" and "uci" switch off; once either has been read it needs -shell.
+SHELL_CASES = [
+    ([], ["board off"], "hi\n"),
+    ([], ["xboard"], "Error (unknown command): !echo hi\n"),
+    ([], ["xboard", "prompt on"], REFUSED),
+    ([], ["xboard", "xboard off", "board off"], REFUSED),
+    ([], ["uci", "prompt on"], REFUSED),
+    (["-shell"], ["xboard"], "Error (unknown command): !echo hi\n"),
+    (["-shell"], ["uci"], "info string Unknown command: !echo hi\n"),
+    (["-shell"], ["xboard", "prompt on"], "hi\n"),
+    (["-shell"], ["xboard", "xboard off", "board off"], "hi\n"),
+    (["-shell"], ["uci", "prompt on"], "hi\n"),
+]
+
+
+def test_shell_escape_under_an_interface(engine):
+    for args, lines, answer in SHELL_CASES:
+        out, err, status = run_engine(engine, lines + ["!echo hi", "prompt off", "quit"], args=args)
+        # The command's own output stands on a line of its own or after a prompt.
+        ran = re.search(r"(^|>)hi\n", out, re.M) is not None
+        what = "%s %s: %r" % (args, lines, out[-300:])
+        if answer == "hi\n":
+            check(ran, "the shell ran for " + what)
+        else:
+            check(answer in out and not ran, "no shell for " + what)
+        check_equal((err, status), ("", 0), "standard error and status for %s %s" % (args, lines))
+
+
 def test_prompt_shows_moves_side_force_and_check(engine):
     with Engine(engine) as e:
         e.read_until_prompt()

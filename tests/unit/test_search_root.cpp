@@ -139,6 +139,9 @@ struct mate_case {
   int half_moves;
 };
 
+// How a failure and the test list show a case (rather than its bytes).
+void PrintTo(const mate_case &c, std::ostream *os) { *os << c.first_move << " in " << c.fen; }
+
 class MateTest : public ::testing::TestWithParam<mate_case> {};
 
 TEST_P(MateTest, FindsAndPlaysTheMate)
@@ -159,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Mates, MateTest,
                                            mate_case{"6k1/pp4pp/8/8/8/8/1Q3PPP/4R1K1 w - - 0 1", "Re7", 3},
                                            mate_case{"1k6/8/8/2K5/8/8/8/7R w - - 0 1", "Kc6", 5}),
                          [](const auto &info) {
-                           return "mate_in_" + std::to_string((info.param.half_moves + 1) / 2) + "_" +
-                                  std::to_string(info.index);
+                           return "mate_in_" + std::to_string((info.param.half_moves + 1) / 2) + "_with_" +
+                                  info.param.first_move;
                          });
 
 TEST(RootDriver, SameSearchGivesTheSameNodesAndMove)

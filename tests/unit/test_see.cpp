@@ -42,6 +42,9 @@ const see_case see_cases[] = {
   {"promotion onto a guarded square", "1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a8=Q", -100},
 };
 
+// How a failure and the test list show a case (rather than its bytes).
+void PrintTo(const see_case &c, std::ostream *os) { *os << c.move << " in " << c.fen; }
+
 class SeeTest : public ::testing::TestWithParam<see_case> {};
 
 TEST_P(SeeTest, ExchangeValue)

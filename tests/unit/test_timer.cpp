@@ -47,6 +47,13 @@ const budget_case budget_cases[] = {
   {"a clock that ran out gives a negative budget", -500, 0, 0, 20, -25},
 };
 
+// How a failure and the test list show a case (rather than its bytes).
+void PrintTo(const budget_case &c, std::ostream *os)
+{
+  *os << c.time_left << " ms left, increment " << c.inc << ", moves to go " << c.movestogo << ", half-move "
+      << c.root_moves_played;
+}
+
 class BudgetTest : public ::testing::TestWithParam<budget_case> {};
 
 TEST_P(BudgetTest, GameTimeForMove)
