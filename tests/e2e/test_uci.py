@@ -177,10 +177,12 @@ def test_positions_drawn_by_rule_are_played_on(engine):
 
 
 def test_info_lines_from_uci_on(engine):
-    info = re.compile(r"info depth 1 score cp -?\d+ nodes \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8][nbrq]? \n"
+    info = re.compile(r"info depth 1 score cp -?\d+ nodes \d+ time \d+ hashfull \d+ seldepth \d+ "
+                      r"pv [a-h][1-8][a-h][1-8][nbrq]? \n"
                       r"(?:info currmove [a-h][1-8][a-h][1-8]\n)*"
                       r"(?:info nps \d+\n"
-                      r"info depth (\d+) score cp -?\d+ nodes \d+ time \d+ hashfull \d+ pv (?:[a-h][1-8][a-h][1-8][nbrq]? )+\n"
+                      r"info depth (\d+) score cp -?\d+ nodes \d+ time \d+ hashfull \d+ seldepth \d+ "
+                      r"pv (?:[a-h][1-8][a-h][1-8][nbrq]? )+\n"
                       r"(?:info currmove [a-h][1-8][a-h][1-8]\n)*)+"
                       r"bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]\n")
     # The game that was running when "uci" came speaks UCI at once, as do

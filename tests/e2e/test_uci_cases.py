@@ -66,6 +66,12 @@ CASES = [
     ("a mated root", ["position fen " + CHECKMATE, "go movetime 500"],
      [r"^info depth 0 score mate 0\nbestmove 0000$"], [r"^info depth [1-9]"]),
 
+    # The deepest position searched, at least as deep as the iteration.
+    ("seldepth", ["position fen " + MIDDLE_GAME, "go depth 6"],
+     [r"^info depth 1 .* seldepth [1-9]\d* pv ", r"^info depth 6 .* seldepth (?:[6-9]|\d\d) pv "], []),
+    ("seldepth of several lines", ["setoption name MultiPV value 2", "position fen " + MIDDLE_GAME, "go depth 4"],
+     [r"^info depth 4 multipv 2 .* seldepth (?:[4-9]|\d\d) pv "], []),
+
     # The move being searched is shown only once a search has run a second.
     ("no currmove in a short search", ["position fen " + MIDDLE_GAME, "go movetime 400"],
      [r"^info depth \d+ ", r"^bestmove "], [r"^info currmove"]),
