@@ -64,8 +64,8 @@ void add_uci_score(line_t &line, int score)
 
 void add_uci_statistics(line_t &line, const gamestate_t *game)
 {
-  line.add("nodes %llu time %d hashfull %d ", static_cast<unsigned long long>(game->moves_searched), peek_timer(game),
-           table_fill(game->transposition_table));
+  line.add("nodes %llu time %d hashfull %d seldepth %d ", static_cast<unsigned long long>(game->moves_searched),
+           peek_timer(game), table_fill(game->transposition_table), game->seldepth);
 }
 
 }  // namespace
@@ -141,8 +141,8 @@ void print_uci_first_line(const gamestate_t *game, move_t move, int score)
   line_t line;
   line.add("info depth 1 ");
   add_uci_score(line, score);
-  line.add("nodes %llu time %u hashfull %d pv ", static_cast<unsigned long long>(game->moves_searched),
-           static_cast<unsigned>(peek_timer(game)), table_fill(game->transposition_table));
+  line.add("nodes %llu time %u hashfull %d seldepth %d pv ", static_cast<unsigned long long>(game->moves_searched),
+           static_cast<unsigned>(peek_timer(game)), table_fill(game->transposition_table), game->seldepth);
   add_coordinates(line, move);
   line.add(" \n");
   line.send(game->uci_output);

@@ -73,13 +73,18 @@ int plies_for_mate_in(int moves)
   return moves > DEFAULT_DEPTH / 2 ? DEFAULT_DEPTH : 2 * moves - 1;
 }
 
-void list_legal_moves_on_stderr(const gamestate_t *game)
+// The moves the GUI could have sent instead, in its own notation.
+std::string legal_moves_text(const gamestate_t *game)
 {
   movelist_t moves;
   generate_legal_moves(&moves, game->board, game->side_to_move);
-  char text[16];
-  for (int n = 0; n < moves.num_moves; n++) std::fprintf(stderr, "%s ", move_string(moves.move[n], text));
-  std::fprintf(stderr, "\n");
+  std::string list;
+  char text[8];
+  for (int n = 0; n < moves.num_moves; n++) {
+    if (n) list += ' ';
+    list += coordinate_move_string(moves.move[n], text);
+  }
+  return list;
 }
 
 // The moves after "searchmoves", up to the first word that is no legal move.
@@ -343,10 +348,7 @@ const char *replay_game(gamestate_t *game, const char *moves)
     // give the opponent a king to take.
     const size_t length = std::strcspn(p, " \t");
     const move_t move = read_move_text(game, p, length, COORDINATES_ONLY);
-    if (!move) {
-      list_legal_moves_on_stderr(game);
-      return p;
-    }
+    if (!move) return p;
     p += length;
     make_room_for_move(game);
     playmove(game, move);
@@ -466,6 +468,8 @@ void handle_position(loop_state_t *loop, const char *line)
   }
   if (const char *refused = replay_game(game, move_text)) {
     refuse_position(loop, "Illegal move: " + std::string(refused, std::strcspn(refused, " \t")));
+    // Only UCI lines go to a GUI: the moves it could have sent are one too.
+    log_xboard_output("info string Legal moves: %s\n", legal_moves_text(game).c_str());
     return;
   }
   loop->position_refused = false;

@@ -12,9 +12,9 @@
 
 // Sets the game back to its first position and plays the coordinate moves
 // of the text (e2e4 e7e5 e7e8q ...). A move that matches no legal move of
-// its position ends the replay: the legal moves are then listed on standard
-// error and the moves before it stay played. Returns null when every move
-// was played, else the text from the move that was not. moves may be null.
+// its position ends the replay, and the moves before it stay played.
+// Returns null when every move was played, else the text from the move that
+// was not. moves may be null.
 const char *replay_game(gamestate_t *game, const char *moves);
 
 // The limits a "go" line gives, as it gives them, whatever their order.

@@ -44,6 +44,7 @@ int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta)
 {
   game->length_of_variation[depth + 1] = depth + 1;
   game->quiescence_depth_of_variation[depth + 1] = -draft / PLY;
+  game->seldepth = std::max(game->seldepth, depth + 1);
 
   const bool in_check = game->board->in_check;
   const uint8_t me = game->side_to_move;

@@ -1,5 +1,6 @@
 #include "smp/split_copy.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "smp/threads.h"
@@ -82,7 +83,7 @@ void copy_game_state_below_node(const gamestate_t *from, gamestate_t *to, size_t
 search_statistics_t get_search_statistics(const gamestate_t *game)
 {
   return {game->positions_evaluated, game->moves_searched, game->positions_in_hashtable, game->branches_pruned,
-          game->branches_pruned_1st};
+          game->branches_pruned_1st, game->seldepth};
 }
 
 void set_search_statistics(gamestate_t *game, const search_statistics_t &statistics)
@@ -92,6 +93,7 @@ void set_search_statistics(gamestate_t *game, const search_statistics_t &statist
   game->positions_in_hashtable = statistics.positions_in_hashtable;
   game->branches_pruned = statistics.branches_pruned;
   game->branches_pruned_1st = statistics.branches_pruned_1st;
+  game->seldepth = statistics.seldepth;
 }
 
 void add_search_statistics(gamestate_t *game, const search_statistics_t &statistics)
@@ -101,4 +103,5 @@ void add_search_statistics(gamestate_t *game, const search_statistics_t &statist
   game->positions_in_hashtable += statistics.positions_in_hashtable;
   game->branches_pruned += statistics.branches_pruned;
   game->branches_pruned_1st += statistics.branches_pruned_1st;
+  game->seldepth = std::max(game->seldepth, statistics.seldepth);
 }

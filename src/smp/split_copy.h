@@ -16,9 +16,11 @@ void copy_game_state_from_splitpoint(const gamestate_t *from, gamestate_t *to);
 // the line up to and including ply node_ply, only the rest is copied.
 void copy_game_state_below_node(const gamestate_t *from, gamestate_t *to, size_t node_ply);
 
-// The five search statistics of a game, to save and sum them.
+// The search statistics of a game, to save and sum them (the deepest ply
+// is the deepest of those summed).
 struct search_statistics_t {
   uint64_t positions_evaluated, moves_searched, positions_in_hashtable, branches_pruned, branches_pruned_1st;
+  int seldepth;
 };
 
 search_statistics_t get_search_statistics(const gamestate_t *game);

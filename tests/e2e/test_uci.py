@@ -96,8 +96,10 @@ def test_promotion_letter_or_its_absence(engine):
             e.send("position fen %s moves %s" % (start, moves))
             if rank == "8":
                 check_equal(e.read_line(), "info string Illegal move: " + moves.split()[0], moves)
+                check_equal(e.read_line(), "info string Legal moves: b7b8n b7b8b b7b8r b7b8q a1b2 a1a2 a1b1", moves)
             check_equal(fen_of(e).split("/")[0], rank, moves)
         e.send("position fen %s moves b7b8 h5h4" % start)
+        e.read_line()
         e.read_line()
         check_equal(fen_of(e), start, "nothing played after the bare promotion")
 
@@ -105,22 +107,23 @@ def test_promotion_letter_or_its_absence(engine):
 def test_unmatched_move_ends_the_replay_and_lists_the_moves(engine):
     e = uci(engine)
     # e1e3 is no move; the king walking into the rook's file would be left
-    # in check; both end the replay with the moves before them played.
+    # in check; both end the replay with the moves before them played. The
+    # moves the GUI could have sent follow, as a UCI line like every other.
     e.send("position startpos moves e2e4 e7e5 e1e3 g1f3")
     check_equal(e.read_line(), "info string Illegal move: e1e3", "the refusal")
+    listed = e.read_line()
+    check(listed.startswith("info string Legal moves: "), listed)
+    check_equal(sorted(listed.split()[4:]),
+                sorted("a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 f2f3 f2f4 g2g3 g2g4 h2h3 h2h4 "
+                       "b1a3 b1c3 g1e2 g1f3 g1h3 f1e2 f1d3 f1c4 f1b5 f1a6 d1e2 d1f3 d1g4 d1h5 e1e2".split()),
+                "the legal moves after e4 e5")
     check_equal(fen_of(e), "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "after e4 e5")
     e.send("position fen 4k3/8/8/8/8/8/5r2/4K3 w - - 0 1 moves e1f1")
     check_equal(e.read_line(), "info string Illegal move: e1f1", "the refusal")
+    check_equal(sorted(e.read_line().split()[4:]), ["e1d1", "e1f2"], "the king's two legal moves")
     check_equal(fen_of(e), "4k3/8/8/8/8/8/5r2/4K3 w - - 0 1", "the king is not left in check")
     check_equal(e.quit(), 0, "exit status")
-    lines = e.stderr_text.splitlines()
-    check_equal(len(lines), 2, "one listing per refused move:\n" + e.stderr_text)
-    check_equal(sorted(lines[0].split()),
-                sorted("a2-a3 a2-a4 b2-b3 b2-b4 c2-c3 c2-c4 d2-d3 d2-d4 f2-f3 f2-f4 g2-g3 g2-g4 h2-h3 h2-h4 "
-                       "Nb1-a3 Nb1-c3 Ng1-e2 Ng1-f3 Ng1-h3 Bf1-e2 Bf1-d3 Bf1-c4 Bf1-b5 Bf1-a6 "
-                       "Qd1-e2 Qd1-f3 Qd1-g4 Qd1-h5 Ke1-e2".split()), "the legal moves after e4 e5")
-    check(e.stderr_text.endswith(" \n"), "each move is followed by a blank")
-    check_equal(sorted(lines[1].split()), ["Ke1-d1", "Ke1xf2"], "the king's two legal moves")
+    check_equal(e.stderr_text, "", "nothing on standard error")
 
 
 def test_unplayable_fen_is_refused_and_the_position_kept(engine):
@@ -174,10 +177,12 @@ def test_positions_drawn_by_rule_are_played_on(engine):
 
 
 def test_info_lines_from_uci_on(engine):
-    info = re.compile(r"info depth 1 score cp -?\d+ nodes \d+ time \d+ hashfull \d+ pv [a-h][1-8][a-h][1-8][nbrq]? \n"
+    info = re.compile(r"info depth 1 score cp -?\d+ nodes \d+ time \d+ hashfull \d+ seldepth \d+ "
+                      r"pv [a-h][1-8][a-h][1-8][nbrq]? \n"
                       r"(?:info currmove [a-h][1-8][a-h][1-8]\n)*"
                       r"(?:info nps \d+\n"
-                      r"info depth (\d+) score cp -?\d+ nodes \d+ time \d+ hashfull \d+ pv (?:[a-h][1-8][a-h][1-8][nbrq]? )+\n"
+                      r"info depth (\d+) score cp -?\d+ nodes \d+ time \d+ hashfull \d+ seldepth \d+ "
+                      r"pv (?:[a-h][1-8][a-h][1-8][nbrq]? )+\n"
                       r"(?:info currmove [a-h][1-8][a-h][1-8]\n)*)+"
                       r"bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]\n")
     # The game that was running when "uci" came speaks UCI at once, as do
@@ -206,16 +211,20 @@ def test_log_file_option_opens_the_log_and_holds_refused_positions(engine):
                                  ("setoption name Log File value " + name + "2", "info string The log is open already")):
                 e.send(line)
                 check_equal(e.read_line(), answer, line)
-            check_equal(search(e, "position startpos moves e2e4 e2e4", "go depth 3"),
-                        "info string Illegal move: e2e4\nbestmove 0000\n", "a refused position is not searched")
+                if "Illegal move" in answer:
+                    check(e.read_line().startswith("info string Legal moves: "), "the moves listed")
+            check(re.fullmatch(r"info string Illegal move: e2e4\ninfo string Legal moves: .*\nbestmove 0000\n",
+                               search(e, "position startpos moves e2e4 e2e4", "go depth 3")) is not None,
+                  "a refused position is not searched")
         with open(name) as f:
             log = f.read()
         check(not os.path.exists(name + "2"), "one log only")
-    check(log.startswith("< isready\n> readyok\n"
-                         "< position startpos moves e2e4 e2e4\n> info string Illegal move: e2e4\n"
-                         "< position fen 8/8/8/8/8/8/8/8 w - - 0 1\n"
-                         "> info string Illegal position: White has no king\n"
-                         "< setoption name Log File value %s2\n> info string The log is open already\n" % name),
+    check(re.sub(r"(> info string Legal moves:).*", r"\1", log).startswith(
+        "< isready\n> readyok\n"
+        "< position startpos moves e2e4 e2e4\n> info string Illegal move: e2e4\n> info string Legal moves:\n"
+        "< position fen 8/8/8/8/8/8/8/8 w - - 0 1\n"
+        "> info string Illegal position: White has no king\n"
+        "< setoption name Log File value %s2\n> info string The log is open already\n" % name),
           "the log:\n" + log)
 
 

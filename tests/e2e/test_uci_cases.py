@@ -16,8 +16,16 @@ ILLEGAL = r"Illegal move"
 # Black's only move is gxf6, and then Bxf7 mates.
 LONE_MOVE = "r2qkb1r/pp2nppp/3p1N2/2p1N1B1/2BnP3/3P4/PPP2PPP/R2bK2R b KQkq - 2 1"
 ANSWER = re.compile(r"bestmove \S+.*")
+# Every line a GUI reads is a UCI line.
+UCI_LINE = re.compile(r"(?:info|bestmove|readyok)(?: .*)?")
 
 CASES = [
+    # A refused move is answered in UCI lines, with the moves the GUI could
+    # have sent.
+    ("a refused move", ["position startpos moves e1e3"],
+     [r"^info string Illegal move: e1e3$", r"^info string Legal moves: (?:[a-h][1-8][a-h][1-8] ){19}[a-h][1-8][a-h][1-8]$"],
+     []),
+
     # The time for the move holds whatever clocks come with it; "infinite"
     # searches on (currmove lines come only after a second) until "stop".
     ("movetime beside clocks", ["position fen " + MIDDLE_GAME, "go wtime 200000 btime 200000 movetime 1000", 3.0],
@@ -58,6 +66,12 @@ CASES = [
     ("a mated root", ["position fen " + CHECKMATE, "go movetime 500"],
      [r"^info depth 0 score mate 0\nbestmove 0000$"], [r"^info depth [1-9]"]),
 
+    # The deepest position searched, at least as deep as the iteration.
+    ("seldepth", ["position fen " + MIDDLE_GAME, "go depth 6"],
+     [r"^info depth 1 .* seldepth [1-9]\d* pv ", r"^info depth 6 .* seldepth (?:[6-9]|\d\d) pv "], []),
+    ("seldepth of several lines", ["setoption name MultiPV value 2", "position fen " + MIDDLE_GAME, "go depth 4"],
+     [r"^info depth 4 multipv 2 .* seldepth (?:[4-9]|\d\d) pv "], []),
+
     # The move being searched is shown only once a search has run a second.
     ("no currmove in a short search", ["position fen " + MIDDLE_GAME, "go movetime 400"],
      [r"^info depth \d+ ", r"^bestmove "], [r"^info currmove"]),
@@ -72,6 +86,7 @@ def test_uci_cases(engine):
         text = run_case(engine, "uci", lines)
         missing = [p for p in must if not re.search(p, text, re.M)]
         unwanted = [p for p in must_not if re.search(p, text, re.M)]
+        unwanted += ["not UCI: " + line for line in text.splitlines() if not UCI_LINE.fullmatch(line)]
         if missing or unwanted:
             failures.append("%s: missing %s, unwanted %s in:\n%s" % (what, missing, unwanted, text))
     check(not failures, "\n\n".join(failures))

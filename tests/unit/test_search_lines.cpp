@@ -44,17 +44,19 @@ bool is_number(const std::string &word, bool may_be_negative = false)
   return word.size() > first_digit && word.find_first_not_of("0123456789", first_digit) == std::string::npos;
 }
 
-// An "info depth D multipv K score cp|mate S nodes N time T hashfull H pv
-// M1 M2 ... " line (each move followed by a blank); false for any other.
+// An "info depth D multipv K score cp|mate S nodes N time T hashfull H
+// seldepth L pv M1 M2 ... " line (each move followed by a blank); false for
+// any other.
 bool read_shown_line(const std::string &line, shown_line_t *shown)
 {
   std::istringstream words(line);
-  std::string info, depth, d, multipv, k, score, kind, s, nodes, n, time, t, hashfull, h, pv;
-  words >> info >> depth >> d >> multipv >> k >> score >> kind >> s >> nodes >> n >> time >> t >> hashfull >> h >> pv;
+  std::string info, depth, d, multipv, k, score, kind, s, nodes, n, time, t, hashfull, h, seldepth, l, pv;
+  words >> info >> depth >> d >> multipv >> k >> score >> kind >> s >> nodes >> n >> time >> t >> hashfull >> h >>
+      seldepth >> l >> pv;
   if (info != "info" || depth != "depth" || multipv != "multipv" || score != "score" || nodes != "nodes" ||
-      time != "time" || hashfull != "hashfull" || pv != "pv" || (kind != "cp" && kind != "mate"))
+      time != "time" || hashfull != "hashfull" || seldepth != "seldepth" || pv != "pv" || (kind != "cp" && kind != "mate"))
     return false;
-  for (const std::string *number : {&d, &k, &n, &t, &h})
+  for (const std::string *number : {&d, &k, &n, &t, &h, &l})
     if (!is_number(*number)) return false;
   if (!is_number(s, true) || !line.ends_with(' ')) return false;
   *shown = {std::stoi(d), std::stoi(k), kind + " " + s, {}};

@@ -417,6 +417,7 @@ TEST_F(OutputTest, UciLines)
   g->principle_variation[0][0] = e4;
   g->principle_variation[1][0] = e5;
   g->moves_searched = 5000;
+  g->seldepth = 7;
   start_clock(g);
   prepare_hashtable_search(g->transposition_table);
   for (int n = 0; n < 100; n++) store_table_entry(g->transposition_table, n * 7919, 1, 0, HASH_TYPE_EXACT, 0);
@@ -431,10 +432,10 @@ TEST_F(OutputTest, UciLines)
   std::vector<std::string> lines = captured_lines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "info currmove e2e4");
-  EXPECT_TRUE(matches_with_number(lines[1], "info depth 1 score cp 17 nodes 5000 time ", " hashfull 1 pv e2e4 "))
+  EXPECT_TRUE(matches_with_number(lines[1], "info depth 1 score cp 17 nodes 5000 time ", " hashfull 1 seldepth 7 pv e2e4 "))
       << lines[1];
   EXPECT_EQ(lines[2], "info nps 5000000");
-  EXPECT_TRUE(matches_with_number(lines[3], "info depth 4 score cp -12 nodes 5000 time ", " hashfull 1 pv e2e4 e7e5 "))
+  EXPECT_TRUE(matches_with_number(lines[3], "info depth 4 score cp -12 nodes 5000 time ", " hashfull 1 seldepth 7 pv e2e4 e7e5 "))
       << lines[3];
 }
 

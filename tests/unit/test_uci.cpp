@@ -5,11 +5,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "computer/computer.h"
 #include "game.h"
@@ -103,47 +107,39 @@ TEST(UciReplay, StartsFromTheFirstPositionOfTheGame)
   EXPECT_EQ(game->moves_played, 1u);
 }
 
-TEST(UciReplay, AMoveThatMatchesNothingEndsTheReplayWithTheMovesListed)
+TEST(UciReplay, AMoveThatMatchesNothingEndsTheReplay)
 {
   // Unknown squares, a move no piece can make, a move that leaves the
   // mover's king in check, and text that is no move at all.
   struct {
-    const char *start, *moves, *fen;
+    const char *start, *moves, *fen, *refused;
   } cases[] = {
-    {START, "e2e4 e7e5 e1e3 g1f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
-    {START, "e2e4 e7e5 i2i4", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
-    {START, "e2e4 e7e5 e2e", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
-    {START, "e2e4 e7e5 Nf3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
-    {START, "e2e4 e7e5 e4e5x", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {START, "e2e4 e7e5 e1e3 g1f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "e1e3 g1f3"},
+    {START, "e2e4 e7e5 i2i4", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "i2i4"},
+    {START, "e2e4 e7e5 e2e", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "e2e"},
+    {START, "e2e4 e7e5 Nf3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "Nf3"},
+    {START, "e2e4 e7e5 e4e5x", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "e4e5x"},
     // Coordinates only, each move a word of its own.
-    {START, "e2e4 e7e5 g1-f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
-    {START, "e2e4 e7e5 g1f3+", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
-    {START, "e2e4 e7e5 g1f3b8c6", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2"},
+    {START, "e2e4 e7e5 g1-f3", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "g1-f3"},
+    {START, "e2e4 e7e5 g1f3+", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "g1f3+"},
+    {START, "e2e4 e7e5 g1f3b8c6", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "g1f3b8c6"},
+    // A promotion names its piece, a knight, bishop, rook or queen.
+    {PROMOTIONS, "b7b8", PROMOTIONS, "b7b8"},
+    {PROMOTIONS, "b7b8 g2g1q", PROMOTIONS, "b7b8 g2g1q"},
+    {PROMOTIONS, "b7b8k", PROMOTIONS, "b7b8k"},
+    {PROMOTIONS, "b7b8=q", PROMOTIONS, "b7b8=q"},
+    // A king that walks into the rook's file would be left in check.
+    {"4k3/8/8/8/8/8/5r2/4K3 w - - 0 1", "e1f1", "4k3/8/8/8/8/8/5r2/4K3 w - - 0 1", "e1f1"},
   };
   for (const auto &c : cases) {
     game_ptr game = game_from_fen(c.start);
-    std::string errors;
-    EXPECT_EQ(replayed(game.get(), c.moves, &errors), c.fen) << c.moves;
-    EXPECT_EQ(game->moves_played, 2u) << c.moves;
-    // Every legal move of the position, each followed by a blank.
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), ' '), 29) << c.moves << ": " << errors;
-    EXPECT_NE(errors.find("Ng1-f3 "), std::string::npos) << errors;
-    EXPECT_EQ(errors.back(), '\n');
+    testing::internal::CaptureStderr();
+    const char *refused = replay_game(game.get(), c.moves);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.moves;
+    EXPECT_EQ(fen_of(game.get()), c.fen) << c.moves;
+    ASSERT_NE(refused, nullptr) << c.moves;
+    EXPECT_STREQ(refused, c.refused);
   }
-
-  // A promotion names its piece, a knight, bishop, rook or queen.
-  for (const char *moves : {"b7b8", "b7b8 g2g1q", "b7b8k", "b7b8x", "b7b8=q"}) {
-    game_ptr game = game_from_fen(PROMOTIONS);
-    std::string errors;
-    EXPECT_EQ(replayed(game.get(), moves, &errors), PROMOTIONS) << moves;
-    EXPECT_EQ(errors, "b7-b8N b7-b8B b7-b8R b7-b8Q Ka1-b2 Ka1-a2 Ka1-b1 \n") << moves;
-  }
-
-  // A king that walks into the rook's file would be left in check.
-  game_ptr game = game_from_fen("4k3/8/8/8/8/8/5r2/4K3 w - - 0 1");
-  std::string errors;
-  EXPECT_EQ(replayed(game.get(), "e1f1", &errors), "4k3/8/8/8/8/8/5r2/4K3 w - - 0 1");
-  EXPECT_EQ(errors, "Ke1-d1 Ke1xf2 \n");
 }
 
 TEST(UciReplay, AMoveListLongerThanTheHistoryIsPlayedToItsEnd)
@@ -471,10 +467,37 @@ TEST_F(Uci, PositionLines)
   setup_fen_position(loop.game, START);
   EXPECT_EQ(output_of([&] { handle_position(&loop, "position fen 8/8/8/8/8/8/8/8 w - - 0 1"); }),
             "info string Illegal position: White has no king\n");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(output_of([&] { handle_position(&loop, "position startpos moves e2e4 e7e5 e1e3 g1f3"); }),
-            "info string Illegal move: e1e3\n");
-  testing::internal::GetCapturedStderr();
+  // A refused move is followed by the moves the GUI could have sent, as a
+  // UCI line too: nothing else goes to a GUI.
+  struct {
+    const char *line, *answer;
+  } refusals[] = {
+    {"position startpos moves e2e4 e7e5 e1e3 g1f3",
+     "info string Illegal move: e1e3\ninfo string Legal moves: a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 f2f3 f2f4 "
+     "g2g3 g2g4 h2h3 h2h4 b1a3 b1c3 g1e2 g1f3 g1h3 f1e2 f1d3 f1c4 f1b5 f1a6 d1e2 d1f3 d1g4 d1h5 e1e2\n"},
+    {"position fen 8/1P6/8/7k/8/8/6p1/K7 w - - 0 1 moves b7b8",
+     "info string Illegal move: b7b8\ninfo string Legal moves: b7b8n b7b8b b7b8r b7b8q a1b2 a1a2 a1b1\n"},
+    {"position fen 4k3/8/8/8/8/8/5r2/4K3 w - - 0 1 moves e1f1",
+     "info string Illegal move: e1f1\ninfo string Legal moves: e1d1 e1f2\n"},
+  };
+  // The moves in any order.
+  auto sorted_moves = [](const std::string &text) {
+    const size_t list = text.find("Legal moves: ");
+    if (list == std::string::npos) return text;
+    std::istringstream words(text.substr(list + 13));
+    std::vector<std::string> moves{std::istream_iterator<std::string>(words), {}};
+    std::sort(moves.begin(), moves.end());
+    std::string sorted = text.substr(0, list + 13);
+    for (const std::string &move : moves) sorted += move + ' ';
+    return sorted;
+  };
+  for (const auto &c : refusals) {
+    testing::internal::CaptureStderr();
+    const std::string answer = output_of([&] { handle_position(&loop, c.line); });
+    EXPECT_EQ(sorted_moves(answer), sorted_moves(c.answer));
+    EXPECT_TRUE(answer.ends_with("\n")) << answer;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.line;
+  }
 }
 
 TEST_F(Uci, TheNodeLimitOfAGoLineIsForItsSearchAlone)
