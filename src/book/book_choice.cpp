@@ -37,24 +37,30 @@ move_t find_book_move(const board_t *board, const movelist_t *movelist, uint16_t
 
 int list_book_moves(const gamestate_t *game, book_candidate_t candidates[MAX_MOVES], bool *known)
 {
+  return list_book_moves(game->book, game->board, game->side_to_move, candidates, known);
+}
+
+int list_book_moves(book_t *book, const board_t *board, uint8_t side_to_move, book_candidate_t candidates[MAX_MOVES],
+                    bool *known)
+{
   if (known) *known = false;
-  if (!game->book) return 0;
+  if (!book) return 0;
   // Each consultation reads the position's entries from the first one, also
   // when the same position was consulted just before (after a take-back, or
   // when a ponder search on the expected reply ended in the book).
-  rewind_opening_book(game->book);
-  opening_position_t *entry = get_book_move(game->book, game->board, game->side_to_move);
+  rewind_opening_book(book);
+  opening_position_t *entry = get_book_move(book, board, side_to_move);
   if (!entry) return 0;
   if (known) *known = true;
 
   movelist_t movelist;
-  generate_legal_moves(&movelist, game->board, game->side_to_move);
+  generate_legal_moves(&movelist, board, side_to_move);
 
   // A damaged book may repeat one move any number of times; the list holds as
   // many candidates as a position can have moves and ignores the rest.
   int n = 0;
-  for (; entry; entry = get_next_book_move(game->book)) {
-    move_t move = entry->weight ? find_book_move(game->board, &movelist, entry->move) : 0;
+  for (; entry; entry = get_next_book_move(book)) {
+    move_t move = entry->weight ? find_book_move(board, &movelist, entry->move) : 0;
     if (move && n < MAX_MOVES) {
       candidates[n].move = move;
       candidates[n].weight = entry->weight;

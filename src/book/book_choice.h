@@ -13,6 +13,9 @@ struct book_candidate_t {
 // found, with their weights; 0 without a book or when the book has none.
 // known, when given, tells whether the book holds the position at all.
 int list_book_moves(const gamestate_t *game, book_candidate_t candidates[MAX_MOVES], bool *known = nullptr);
+// The same for a position given by its board and side to move.
+int list_book_moves(book_t *book, const board_t *board, uint8_t side_to_move, book_candidate_t candidates[MAX_MOVES],
+                    bool *known = nullptr);
 
 // Consults the game's book for the current position (only while out_book is
 // clear, a book is open and the game is not being analysed). Fills the

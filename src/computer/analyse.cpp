@@ -2,7 +2,6 @@
 
 #include "computer/computer.h"
 #include "interface/input_handlers.h"
-#include "timer/timer.h"
 
 namespace {
 
@@ -19,12 +18,13 @@ bool computer_analyse(gamestate_t *game)
   const size_t saved_max_nodes = game->max_nodes;
   game->max_nodes = 0;
   game->pondering = true;
-  set_ponder_timer(game);
+  game->check_clock = open_search_must_stop;
   stop_analysing = false;
 
-  // The search only looks for input; the line itself is read by the command
-  // loop, at the root, where a move or a take-back can be acted on.
-  game->check_keyboard = interrupt_ponder;
+  // The search answers the questions an interface asks while it analyses;
+  // any other line is read by the command loop, at the root, where a move
+  // or a take-back can be acted on.
+  game->check_keyboard = input_on_open_search;
   if (game->analysing) computer_play(game, ANALYSIS_DEPTH);
 
   game->check_keyboard = saved_keyboard;

@@ -5,7 +5,6 @@
 #include "interface/input_handlers.h"
 #include "misc/keypressed.h"
 #include "movegen.h"
-#include "timer/timer.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ bool computer_ponder(gamestate_t *game)
 
   bool (*const saved_keyboard)(gamestate_t *) = game->check_keyboard;
   bool (*const saved_clock)(const gamestate_t *) = game->check_clock;
-  game->check_keyboard = interrupt_ponder;
-  set_ponder_timer(game);
+  game->check_keyboard = input_on_open_search;
+  game->check_clock = open_search_must_stop;
 
   // The engine searches as if it were to move after the expected reply; the
   // move it finds, when the driver plays one, is taken back here.

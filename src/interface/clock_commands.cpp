@@ -16,7 +16,11 @@ void handle_sd(loop_state_t *loop, const char *line)
   loop->depth = depth;
 }
 
-void handle_st_inf(loop_state_t *loop, const char *) { set_infinite_time(loop->game); }
+void handle_st_inf(loop_state_t *loop, const char *)
+{
+  loop->time_control.kind = NO_TIME_LIMIT;
+  set_infinite_time(loop->game);
+}
 
 void handle_st(loop_state_t *loop, const char *line)
 {
@@ -27,22 +31,40 @@ void handle_st(loop_state_t *loop, const char *line)
     return;
   }
   loop->time_per_move = msec;
+  loop->time_control.kind = TIME_PER_MOVE;
   set_time_per_move(game, loop->time_per_move);
   if (loop->nps > 0) game->max_nodes = node_limit_for_rate(loop->nps, loop->time_per_move);
 }
 
 void handle_level(loop_state_t *loop, const char *line)
 {
-  gamestate_t *game = loop->game;
   level_t level;
   if (!read_level(text_from_character(line, 7), &level)) {
     report_command_error(loop, "bad time control", line);
     return;
   }
-  game->time_left[0] = game->time_left[1] = level.time_msec;
-  game->movestotc = game->movestogo = level.moves;
-  game->time_inc[0] = game->time_inc[1] = level.increment_msec;
-  set_time_for_game(game);
+  loop->time_control = time_control_t{GAME_CLOCK, level.moves, level.time_msec, level.increment_msec};
+  restart_time_control(loop);
+}
+
+void restart_time_control(loop_state_t *loop)
+{
+  gamestate_t *game = loop->game;
+  const time_control_t &control = loop->time_control;
+  switch (control.kind) {
+    case NO_TIME_CONTROL: break;
+    case TIME_PER_MOVE:
+      set_time_per_move(game, loop->time_per_move);
+      if (loop->nps > 0) game->max_nodes = node_limit_for_rate(loop->nps, loop->time_per_move);
+      break;
+    case GAME_CLOCK:
+      game->time_left[0] = game->time_left[1] = control.time_msec;
+      game->movestotc = game->movestogo = control.moves;
+      game->time_inc[0] = game->time_inc[1] = control.increment_msec;
+      set_time_for_game(game);
+      break;
+    case NO_TIME_LIMIT: set_infinite_time(game); break;
+  }
 }
 
 void handle_time(loop_state_t *loop, const char *line)

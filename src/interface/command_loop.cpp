@@ -64,13 +64,38 @@ void note_result_announced(loop_state_t *loop)
   loop->ended_hash = loop->game->board->hash;
 }
 
-// After the engine's move: a mate or stalemate it gave ends the game now.
+// A draw the player to move may claim: the position stands for the third
+// time, or each side has made fifty moves without a capture or a pawn move.
+// A mate or stalemate comes first; the caller has seen that there are moves.
+bool claim_draw(loop_state_t *loop)
+{
+  const gamestate_t *game = loop->game;
+  if (game->fifty_counter[game->moves_played] >= 100)
+    log_xboard_output("1/2-1/2 {Draw by 50 move rule}\n");
+  else if (count_repetition(game) >= 2)
+    log_xboard_output("1/2-1/2 {Draw by repetition rule}\n");
+  else
+    return false;
+  note_result_announced(loop);
+  return true;
+}
+
+bool side_to_move_has_moves(const gamestate_t *game)
+{
+  movelist_t legal;
+  generate_legal_moves(&legal, game->board, game->side_to_move);
+  return legal.num_moves > 0;
+}
+
+// After the engine's move: a mate or stalemate it gave ends the game now,
+// and a draw its move made is claimed.
 void announce_end_after_engine_move(loop_state_t *loop)
 {
   gamestate_t *game = loop->game;
-  movelist_t legal;
-  generate_legal_moves(&legal, game->board, game->side_to_move);
-  if (legal.num_moves) return;
+  if (side_to_move_has_moves(game)) {
+    claim_draw(loop);
+    return;
+  }
   announce_game_end(game, game->board->in_check);
   note_result_announced(loop);
 }
@@ -80,11 +105,7 @@ void play_engine_move(loop_state_t *loop)
   gamestate_t *game = loop->game;
   if (result_announced(loop)) return;
   // A draw the rules give is claimed rather than played on.
-  if (drawn_by_rule(game)) {
-    announce_game_end(game, false);
-    note_result_announced(loop);
-    return;
-  }
+  if (side_to_move_has_moves(game) && claim_draw(loop)) return;
   if (loop->nps >= 0 && loop->time_per_move == 0) {
     log_xboard_output("telluser Warning: specifying NPS without fixed time per move is not implemented\n");
     game->max_nodes = static_cast<size_t>(loop->nps);

@@ -9,6 +9,15 @@
 #include "game.h"
 #include "misc/input_reader.h"
 
+// The time control last given, which every new game starts with again.
+enum time_control_kind_t { NO_TIME_CONTROL, TIME_PER_MOVE, GAME_CLOCK, NO_TIME_LIMIT };
+struct time_control_t {
+  time_control_kind_t kind;
+  int moves;           // GAME_CLOCK: moves per period, 0 for the whole game
+  int time_msec;       // GAME_CLOCK: on each clock at the start
+  int increment_msec;  // GAME_CLOCK: added per move
+};
+
 // Everything the loop carries from line to line (one record, owned by main).
 struct loop_state_t {
   gamestate_t *game;     // the game of the main thread
@@ -18,6 +27,7 @@ struct loop_state_t {
   int depth;             // depth limit handed to the root driver
   size_t hash_size;      // transposition-table entries for every new game
   int time_per_move;     // milliseconds given by "st"; only for the node-rate rule
+  time_control_t time_control;  // set by "level", "st" and "st inf"
   int nps;               // node rate given by "nps"; negative for none
   char *pgbook_file;     // opening book file name (owned), or null
   int ncore;             // processors the process may run on

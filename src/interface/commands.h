@@ -70,6 +70,9 @@ void handle_resume(loop_state_t *loop, const char *line);
 void handle_time(loop_state_t *loop, const char *line);
 void handle_nps(loop_state_t *loop, const char *line);
 void handle_maxnodes(loop_state_t *loop, const char *line);
+// Gives the game the time control last set, its clocks full again: a new
+// game starts with the control of the last ("new" keeps "level" and "st").
+void restart_time_control(loop_state_t *loop);
 
 // engine_commands.cpp: tables, threads, book, pondering, output, evaluation.
 void handle_memory(loop_state_t *loop, const char *line);

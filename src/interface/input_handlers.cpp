@@ -12,6 +12,7 @@
 #include "interface/command_loop.h"
 #include "interface/line_text.h"
 #include "interface/log.h"
+#include "interface/xboard.h"
 #include "misc/genrand.h"
 #include "misc/input_reader.h"
 #include "misc/keypressed.h"
@@ -143,6 +144,55 @@ bool uci_input_on_open_search(gamestate_t *game)
   return true;
 }
 
-bool interrupt_ponder(gamestate_t *) { return keyboard_input_waiting(); }
+namespace {
+
+// The root of the search under way: the game's board there and the side to
+// move, whichever node of its search the game stands at now.
+const board_t *search_root_board(const gamestate_t *game) { return game->root_board; }
+uint8_t search_root_side(const gamestate_t *game)
+{
+  const size_t below = game->moves_played - static_cast<size_t>(game->root_moves_played);
+  return (below & 1) ? game->side_to_move ^ 0x80 : game->side_to_move;
+}
+
+// The waiting line is one the open search answers without stopping.
+bool waiting_line_is_answered_in_search(const gamestate_t *game)
+{
+  return input_line_waiting() && peek_input_line(ponder_input) &&
+         line_is_answered_in_search(ponder_input, game->analysing);
+}
+
+}  // namespace
+
+bool line_is_answered_in_search(const char *line, bool analysing)
+{
+  if (line_begins_with_word(line, "ping") || line_begins_with_word(line, "pause")) return true;
+  return analysing && (streq(line, ".") || line_begins_with_word(line, "hint") || line_begins_with_word(line, "bk"));
+}
+
+bool input_on_open_search(gamestate_t *game)
+{
+  if (!keyboard_input_waiting()) return false;
+  if (!waiting_line_is_answered_in_search(game)) return true;
+  if (!read_line()) return true;
+  const char *line = ponder_input;
+  if (line_begins_with_word(line, "ping")) {
+    log_xboard_output("pong %s\n", text_from_character(line, 6));
+  } else if (line_begins_with_word(line, "pause")) {
+    pause_clock(game);
+  } else if (line_begins_with_word(line, "hint")) {
+    send_best_move_hint(game, search_root_board(game), search_root_side(game));
+  } else if (line_begins_with_word(line, "bk")) {
+    send_book_moves(game->book, search_root_board(game), search_root_side(game));
+  }
+  // "." asks for a status line, which the engine does not send; the
+  // interface then stops asking.
+  return false;
+}
+
+bool open_search_must_stop(const gamestate_t *game)
+{
+  return keyboard_input_waiting() && !waiting_line_is_answered_in_search(game);
+}
 
 bool interrupt_on_line(gamestate_t *) { return input_line_waiting(); }

@@ -9,6 +9,7 @@
 #include "interface/commands.h"
 #include "interface/input_move.h"
 #include "interface/log.h"
+#include "interface/xboard.h"
 #include "movegen.h"
 #include "search/draw.h"
 
@@ -102,10 +103,14 @@ void handle_remove(loop_state_t *loop, const char *)
 }
 
 // The reply the engine expects, when it is a move of the current position,
-// in SAN as interfaces read it.
+// in SAN as interfaces read it; in analysis the move it holds best.
 void handle_hint(loop_state_t *loop, const char *)
 {
   gamestate_t *game = loop->game;
+  if (game->analysing) {
+    send_best_move_hint(game, game->board, game->side_to_move);
+    return;
+  }
   if (!is_legal_move(game, game->ponder_move)) return;
   movelist_t legal;
   generate_legal_moves(&legal, game->board, game->side_to_move);

@@ -35,6 +35,8 @@ bool set_position_from_fen(gamestate_t *game, const char *fen)
 
 void handle_new(loop_state_t *loop, const char *)
 {
+  // In analysis the new game's start position is analysed in turn.
+  const bool analysing = loop->game->analysing;
   end_game(loop->game);
   gamestate_t *game = create_game();
   loop->game = game;
@@ -45,8 +47,10 @@ void handle_new(loop_state_t *loop, const char *)
   num_games++;
   log_game_start(num_games);
   loop->my_colour = BLACK;
-  loop->in_play = true;
+  loop->in_play = !analysing;
+  game->analysing = analysing;
   loop->position_refused = false;
+  restart_time_control(loop);
 }
 
 // After a refused position the engine does not think about the old one,

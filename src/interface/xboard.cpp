@@ -6,11 +6,13 @@
 #include "book/book.h"
 #include "book/book_choice.h"
 #include "evaluate.h"
+#include "hash/hashtable.h"
 #include "interface/commands.h"
 #include "interface/line_text.h"
 #include "interface/log.h"
 #include "interface/tablebase_report.h"
 #include "interface/tell_user.h"
+#include "interface/xboard.h"
 #include "movegen.h"
 #include "vesk.h"
 
@@ -104,16 +106,14 @@ void handle_variant(loop_state_t *, const char *line)
   if (!streq(line, "variant normal")) log_xboard_output("Error (variant not supported): %s\n", line);
 }
 
-// The book moves of the position with their shares, one indented line each
-// and an empty line at the end, as the interface shows them in a dialog.
-void handle_bk(loop_state_t *loop, const char *)
+void send_book_moves(book_t *book, const board_t *board, uint8_t side_to_move)
 {
   book_candidate_t candidates[MAX_MOVES];
-  const int n = list_book_moves(loop->game, candidates);
+  const int n = list_book_moves(book, board, side_to_move, candidates);
   long total = 0;
   for (int i = 0; i < n; i++) total += candidates[i].weight;
   movelist_t legal;
-  generate_legal_moves(&legal, loop->game->board, loop->game->side_to_move);
+  generate_legal_moves(&legal, board, side_to_move);
   for (int i = 0; i < n; i++) {
     char san[16];
     log_xboard_output(" %s %.2f%%\n", short_move_string(candidates[i].move, &legal, san),
@@ -121,4 +121,25 @@ void handle_bk(loop_state_t *loop, const char *)
   }
   if (n == 0) log_xboard_output(" no book moves\n");
   log_xboard_output("\n");
+}
+
+void send_best_move_hint(const gamestate_t *game, const board_t *board, uint8_t side_to_move)
+{
+  int depth, score;
+  unsigned flags;
+  move_t best = 0;
+  if (!retrieve_table(game->transposition_table, board->hash, &depth, &score, &flags, &best) || !best) return;
+  movelist_t legal;
+  generate_legal_moves(&legal, board, side_to_move);
+  for (int i = 0; i < legal.num_moves; i++) {
+    if (legal.move[i] != best) continue;
+    char san[16];
+    log_xboard_output("Hint: %s\n", short_move_string(best, &legal, san));
+    return;
+  }
+}
+
+void handle_bk(loop_state_t *loop, const char *)
+{
+  send_book_moves(loop->game->book, loop->game->board, loop->game->side_to_move);
 }

@@ -9,6 +9,7 @@ from harness import check, check_equal, run_engine, run_tests, xboard_engine
 # Every search starts with its depth-1 line; what follows it belongs to the
 # same search.
 FIRST_LINE = re.compile(r"^  1 [^\n]*\n", re.M)
+DEEP_LINE = re.compile(r"^ *(?:[6-9]|\d\d) [^\n]*\n", re.M)
 THINKING = re.compile(r" *\d+ +-?\d+ +\d+ +\d+ ")
 MATE_IN_TWO = "k7/8/2K5/8/8/8/8/6R1 w - - 0 1"
 
@@ -51,30 +52,38 @@ def test_analysis_follows_the_position(engine):
         check_equal(e.read_line(), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "no move was played")
 
 
-def test_lines_that_change_nothing(engine):
+def test_questions_are_answered_without_restarting(engine):
     with analysing(engine) as e:
         next_search(e)
-        for line in ("e9e9", ".", "bk", "hint"):
+        e.read_until(DEEP_LINE)
+        for line in (".", "bk", "hint", "ping 2"):
             e.send(line)
-        text = e.read_until("Illegal move: e9e9\n")
-        check(all(THINKING.match(x) for x in text.splitlines()[:-1]), "nothing else:\n" + text)
-        # Each line stops the search, is read at the root, and the same
-        # position is searched again.
-        for _ in range(3):
-            check_equal(to_move(next_search(e)), "w", "the start position again")
+        text = e.read_until("pong 2\n")
+        check(" no book moves\n\n" in text, "bk answered:\n" + text)
+        check(re.search(r"^Hint: \S+$", text, re.M) is not None, "hint answered:\n" + text)
+        check(not FIRST_LINE.search(text), "the search goes on:\n" + text)
+        more = e.read_available(0.5)
+        check(not FIRST_LINE.search(more), "and is not started again:\n" + more)
+        e.send("e9e9")
+        check(e.read_until("Illegal move: e9e9\n").endswith("Illegal move: e9e9\n"), "a line that is no move")
         e.send("exit")
-        text = sync(e, 2)
-        check("Hint" not in text and "Illegal" not in text, "no answer to ., bk or hint:\n" + text)
+        sync(e, 3)
 
 
-def test_new_ends_the_analysis(engine):
-    with analysing(engine, "e2e4", "e7e5") as e:
-        next_search(e)
+def test_new_analyses_the_start_position_and_keeps_the_time_control(engine):
+    with xboard_engine(engine, "new", "level 40 0:02 0", "force", "e2e4", "e7e5", "analyze") as e:
+        check_equal(to_move(next_search(e)), "w", "the position after 1.e4 e5")
         e.send("new")
+        line = next_search(e)
+        check(re.search(r"   1\. \S", line) is not None, "the start position is analysed: %r" % line)
+        e.send("exit")
         sync(e, 3)
         check_equal(e.read_available(0.5), "", "analysis has ended")
         e.send("fen")
         check_equal(e.read_line(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "the start position")
+        # Two seconds for forty moves: a move comes at once.
+        e.send("go")
+        e.read_until(re.compile(r"^move \S+\n", re.M), timeout=5)
 
 
 def test_a_mate_found_ends_the_search_until_the_next_line(engine):

@@ -27,9 +27,13 @@ def test_results(engine):
         ("8/8/8/8/8/6k1/6q1/7K w - - 0 1", (), "0-1 {Black mates}\n"),
         ("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", (), "1/2-1/2 {Stalemate}\n"),
         ("4k3/8/8/8/8/8/8/R3K3 w - - 102 90", (), "1/2-1/2 {Draw by 50 move rule}\n"),
+        ("4k3/8/8/8/8/8/8/R3K3 w - - 100 90", (), "1/2-1/2 {Draw by 50 move rule}\n"),  # the hundredth half-move
         ("4k3/8/8/8/8/8/8/R3K3 w - - 0 1",
          ("Ra2", "Kd8", "Ra1", "Ke8", "Ra2", "Kd8", "Ra1", "Ke8", "Ra2", "Kd8", "Ra1", "Ke8"),
          "1/2-1/2 {Draw by repetition rule}\n"),
+        ("4k3/8/8/8/8/8/8/R3K3 w - - 0 1", ("Ra2", "Kd8", "Ra1", "Ke8", "Ra2", "Kd8", "Ra1", "Ke8"),
+         "1/2-1/2 {Draw by repetition rule}\n"),  # the third time
+        ("7k/6Q1/6K1/8/8/8/8/8 b - - 100 90", (), "1-0 {White mates}\n"),  # a mate comes before the count
     ]
     for fen, moves, expected in cases:
         check_equal(result_after(engine, fen, moves), expected, "result of " + fen)
@@ -39,7 +43,7 @@ def test_play_on_after_a_result_line(engine):
     # A position one move from the fifty-move limit is still played.
     with Engine(engine) as e:
         e.read_until_prompt()
-        for line in ("force", "setboard 4k3/8/8/8/8/8/8/R3K3 w - - 101 90", "sd 3"):
+        for line in ("force", "setboard 4k3/8/8/8/8/8/8/R3K3 w - - 99 90", "sd 3"):
             e.send(line)
             e.read_until_prompt()
         e.send("go")

@@ -29,6 +29,7 @@ MATED_IN_ONE_XBOARD = "7k/5K2/8/6Q1/8/8/8/8 b - - 0 1"  # Kh7, then Qg7# or Qh5#
 BLACK_MATES_IN_ONE = "3r2k1/8/8/8/8/8/5PPP/6K1 b - - 0 1"  # Rd1#
 WHITE_IS_MATED = "6k1/8/8/8/8/8/5PPP/3r2K1 w - - 0 1"
 EPD_NAME = "go-hard-random-remove.epd"  # a file named with command words
+FIFTY_MOVES_NEAR = "8/8/4k3/8/8/3K4/3R4/8 b - - 99 80"  # the next move is the hundredth half-move
 CHECK_NOT_TO_MOVE = "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1"  # the side not to move is in check
 SHELL_REFUSED = r"^Error \(shell escape refused after xboard or uci; start with -shell to allow it\): !echo shell-ran$"
 
@@ -197,6 +198,19 @@ CASES = [
      ["option Opening book (polyglot)=/nonexistent.bin", "option Opening book (polyglot)=", "protover 2"],
      [r'^feature option="Opening book \(polyglot\) -file "$'],
      [r"^telluser Cannot open opening book $", ILLEGAL, ERROR], {"once": [r"^telluser Cannot open"]}),
+
+    # Draws by rule are claimed, not played on.
+    ("xboard", "a threefold repetition is claimed instead of a move",
+     ["force"] + ["g1f3", "g8f6", "f3g1", "f6g8"] * 2 + ["go", 0.5], [r"^1/2-1/2 \{Draw by repetition rule\}$"],
+     [r"^move", ILLEGAL], {"once": [r"^1/2-1/2"]}),
+    ("xboard", "the fifty-move rule is claimed instead of a move",
+     ["setboard " + FIFTY_MOVES_NEAR.replace(" b ", " w "), "d2d1", 0.5], [r"^1/2-1/2 \{Draw by 50 move rule\}$"],
+     [r"^move", ILLEGAL]),
+    ("xboard", "the engine's own move that makes the fifty-move rule is followed by the claim",
+     ["sd 2", "setboard " + FIFTY_MOVES_NEAR, "go", MOVE, 0.3], [r"^move e6\w\w\n1/2-1/2 \{Draw by 50 move rule\}$"],
+     [ILLEGAL], {"once": [r"^1/2-1/2"]}),
+    ("xboard", "two occurrences are no claim", ["sd 2", "force", "g1f3", "g8f6", "f3g1", "f6g8", "go", MOVE],
+     [r"^move "], [r"^1/2-1/2"]),
 
     # Game ends.
     ("console", "a finished game's result is announced once", ["setboard " + WHITE_IS_MATED, "go", "fen", "board off"],
