@@ -76,7 +76,7 @@ def main():
     args = parser.parse_args()
 
     print("depth %d, %d rounds, positions %s, %d processors" %
-          (args.depth, args.repeats, ",".join(map(str, ROWS)), os.cpu_count()))
+          (args.depth, args.repeats, ",".join(map(str, ROWS)), len(os.sched_getaffinity(0))))
     # Per thread count: the sums of the logarithms and the searches, each
     # shown with its time and its speed-up in its round.
     log_time = {n: 0.0 for n in args.threads}

@@ -120,7 +120,7 @@ def main():
     parser.add_argument("engine", nargs="?", default=os.path.join(HERE, "..", "build", "vesk-popcnt"))
     parser.add_argument("--games", type=int, default=500)
     parser.add_argument("--per-match", type=int, default=10)
-    parser.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 4))
+    parser.add_argument("--jobs", type=int, default=max(1, len(os.sched_getaffinity(0)) // 4))
     args = parser.parse_args()
     engine = os.path.abspath(args.engine)
 

@@ -20,11 +20,14 @@ namespace {
 // Depth of the search benchmark run by "bench" on the command line.
 constexpr int BENCH_DEPTH = 10;
 
-bool is_number(const char *text)
+// A depth for "bench": a number from 1 to 999, digits only.
+bool read_bench_depth(const char *text, int *depth)
 {
-  if (!*text) return false;
-  for (; *text; text++)
-    if (*text < '0' || *text > '9') return false;
+  size_t length = std::strlen(text);
+  if (length == 0 || length > 3 || std::strspn(text, "0123456789") != length) return false;
+  int value = std::atoi(text);
+  if (value < 1) return false;
+  *depth = value;
   return true;
 }
 
@@ -51,7 +54,7 @@ void read_command_line(int argc, char **argv, loop_state_t *loop, int *bench_dep
       loop->shell_opt_in = true;
     } else if (std::strcmp(argv[n], "bench") == 0) {
       *bench_depth = BENCH_DEPTH;
-      if (n + 1 < argc && is_number(argv[n + 1])) *bench_depth = std::atoi(argv[++n]);
+      if (n + 1 < argc && read_bench_depth(argv[n + 1], bench_depth)) n++;
     } else {
       std::fprintf(stderr, "Unknown option: %s\n", argv[n]);
       std::exit(0);

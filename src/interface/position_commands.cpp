@@ -76,6 +76,10 @@ void handle_force_setboard(loop_state_t *loop, const char *line)
 void handle_readfen(loop_state_t *loop, const char *line)
 {
   const char *filename = text_from_character(line, 9);
+  if (!*skip_blanks(filename)) {
+    std::printf("No file name given: %.7s FILE\n", line);
+    return;
+  }
   FILE *file = std::fopen(filename, "r");
   if (!file) {
     std::printf("Can't open file: %s\n", filename);

@@ -173,6 +173,9 @@ def test_readfen_and_readepd(engine):
                 check_equal(fen_of(e), fen + "\n\n#0w>", command + " sets the first line's position")
             e.send("readfen missing.epd")
             check_equal(e.read_until_prompt(), "Can't open file: missing.epd\n#0w>", "missing file")
+            for line in ("readfen", "readepd  "):
+                e.send(line)
+                check_equal(e.read_until_prompt(), "No file name given: %s FILE\n#0w>" % line.strip(), line)
             e.send("readfen empty.epd")
             check_equal(e.read_until_prompt(), "No position in file: empty.epd\n#0w>", "empty file")
             e.send("readepd broken.epd")

@@ -109,6 +109,9 @@ COMMAND_LINE_CASES = [
     (["-log", "bench.log", "bench", "3"], r"\.{16}\nBench: {N:3} nodes \d+ nps\n", ""),
     (["bench", "x"], r"", "Unknown option: x\n"),
     (["bench4"], r"", "Unknown option: bench4\n"),
+    (["bench", "0"], r"", "Unknown option: 0\n"),
+    (["bench", "-4"], r"", "Unknown option: -4\n"),
+    (["bench", "1000"], r"", "Unknown option: 1000\n"),
 ]
 
 
