@@ -18,12 +18,12 @@ struct gamestate_t;
 // ---- Tunable parameters (also the keys of "seteval"), see eval_parameters.h ----
 #include "eval_parameters.h"
 
-// One tunable: its name, where its value lives, its hand-set ("classic") and
-// tuned values, and the range of values it takes.
+// One tunable: its name, where its two halves live, its hand-set
+// ("classic") and tuned values, and the range of values each half takes.
 struct evaluation_parameter_t {
   const char *name;
-  int *value;
-  int classic, tuned;
+  int *value, *value_eg;  // the middlegame and the endgame half
+  int classic, tuned, tuned_eg;
   int low, high;
 };
 
@@ -34,23 +34,67 @@ extern const size_t number_of_evaluation_parameters;
 // The tunable of that name, or null.
 const evaluation_parameter_t *find_evaluation_parameter(const char *name);
 
+// ---- The weights and derived tables at each game phase ----
+// The game phase blends the two halves of every weight: 24 with all the
+// pieces on (the middlegame half alone), falling by one per knight or
+// bishop, two per rook and four per queen taken off, down to 0 (the
+// endgame half alone); extra pieces from promotions stay at 24.
+inline constexpr int MAX_PHASE = 24;
+
+inline int game_phase(const board_t *board)
+{
+  const int phase = popcount64(board->bbp[KNIGHT] | board->bbp[BISHOP]) + 2 * popcount64(board->bbp[ROOK]) +
+                    4 * popcount64(board->bbp[QUEEN]);
+  return phase < MAX_PHASE ? phase : MAX_PHASE;
+}
+
+// Every tunable, blended to one phase: (mg x phase + eg x (24 - phase)) / 24.
+#define VESK_EVALUATION_WEIGHT_FIELD(name, classic, tuned, tuned_eg, low, high) int name;
+struct evaluation_weights_t {
+  VESK_EVALUATION_PARAMETERS(VESK_EVALUATION_WEIGHT_FIELD)
+};
+#undef VESK_EVALUATION_WEIGHT_FIELD
+
+// What initialise_evaluation derives from the weights of one phase.
+struct evaluation_tables_t {
+  evaluation_weights_t w;
+  int piece_values[6];            // pawn to king, as chess_piece_values
+  // imbalance[major difference + 4][minor difference + 4]; a rook counts
+  // one major, a queen two.
+  int8_t imbalance[9][9];
+  int pawn_count_value[9];        // worth of n pawns of one side
+  int passed_pawn_bonus[17];      // by passed-pawn quality index
+  int king_safety_penalty[65];    // by king-attack counter
+  int king_safety_weight[24];     // by the count of majors and minors
+  int hanging_piece_penalty[32];  // by the key of the hanging pieces
+  int double_pawn_penalty[5];     // per doubled pawn, by major pieces left (at most 4)
+  int isolated_penalty[11];       // by number of isolated pawns
+  int backward_penalty[11];       // by number of backward pawns
+  int unsupported_penalty[11];    // by number of unsupported pawns
+  int candidate_bonus[8];         // per candidate passer, by its relative rank
+};
+
+extern evaluation_tables_t evaluation_tables[MAX_PHASE + 1];
+
+inline const evaluation_tables_t &tables_at_phase(const board_t *board) { return evaluation_tables[game_phase(board)]; }
+
 // ---- Derived tables, rebuilt by initialise_evaluation ----
-// imbalance[major difference + 4][minor difference + 4]; a rook counts one
-// major, a queen two.
-extern int8_t imbalance[9][9];
+// The tables of the full-material phase under their own names, as the
+// search and the tests read them; the evaluation reads those of its phase.
+extern int8_t (&imbalance)[9][9];
 extern int futility_margins[6];
-extern int pawn_count_value[9];       // worth of n pawns of one side
-extern int passed_pawn_bonus[17];     // by passed-pawn quality index
-extern int king_safety_penalty[65];   // by king-attack counter
-extern int king_safety_weight[24];    // by game phase
+extern int (&pawn_count_value)[9];
+extern int (&passed_pawn_bonus)[17];
+extern int (&king_safety_penalty)[65];
+extern int (&king_safety_weight)[24];
+extern int (&hanging_piece_penalty)[32];
+extern int (&double_pawn_penalty)[5];
+extern int (&isolated_penalty)[11];
+extern int (&backward_penalty)[11];
+extern int (&unsupported_penalty)[11];
+extern int (&candidate_bonus)[8];
 extern int8_t king_centre_table[64];  // king centralisation in endings
 extern int8_t piece_max_moves[6][64]; // empty-board mobility, centred per type
-extern int hanging_piece_penalty[32]; // by the key of the hanging pieces
-extern int double_pawn_penalty[5];    // per doubled pawn, by major pieces left (at most 4)
-extern int isolated_penalty[11];      // by number of isolated pawns
-extern int backward_penalty[11];      // by number of backward pawns
-extern int unsupported_penalty[11];   // by number of unsupported pawns
-extern int candidate_bonus[8];        // per candidate passer, by its relative rank
 
 // Builds every derived table from the tunables. Run once at start-up, after
 // the movement tables exist, and again after every change of a tunable.
@@ -61,8 +105,10 @@ void initialise_evaluation();
 // that a changed tunable applies to the next evaluation of every position.
 extern uint32_t evaluation_generation;
 
-// Sets a tunable by name; false (and nothing changed) when no tunable has
-// that name or the value lies outside the tunable's range.
+// Sets a tunable by name and rebuilds the derived tables; false (and
+// nothing changed) when no tunable has that name or the value lies outside
+// the tunable's range. NAME sets both halves of the tunable, NAME_MG its
+// middlegame half, NAME_EG its endgame half.
 bool set_evaluation_parameter(const char *name, int value);
 // The range of values a tunable takes; false when no tunable has that name.
 bool evaluation_parameter_range(const char *name, int *low, int *high);
@@ -109,7 +155,8 @@ inline constexpr size_t PIECE_SQUARE_CACHE_ENTRIES = 8192;
 // ---- Pawn-structure cache (per thread) ----
 struct pawn_structure_t {
   uint64_t key;                 // pawn key of the structure
-  int16_t score;                // White's point of view
+  int16_t score;                // White's point of view, in the middlegame
+  int16_t score_eg;             // and in the endgame
   uint8_t open_files;           // bit f: no pawn on file f
   uint8_t half_open_files[2];   // [White]: Black pawns only; [Black]: White pawns only
   bitboard_t doubled_pawns;     // rear pawns of doubled pawns

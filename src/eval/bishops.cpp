@@ -31,7 +31,8 @@ void add_to_squares(int8_t table[64], bitboard_t squares, int value)
 
 // A bishop is bad behind its own pawns, worse behind pawns that cannot
 // move away (blocked, or anchoring another pawn).
-void mark_bad_bishop_squares(int8_t table[64], int side, bitboard_t own_pawns, bitboard_t enemy_pawns)
+void mark_bad_bishop_squares(int8_t table[64], int side, bitboard_t own_pawns, bitboard_t enemy_pawns,
+                             const evaluation_weights_t &w)
 {
   bitboard_t fixed;
   bitboard_t (*back_left)(bitboard_t);
@@ -46,16 +47,17 @@ void mark_bad_bishop_squares(int8_t table[64], int side, bitboard_t own_pawns, b
     back_right = shift_bitboard_right_up;
   }
   const bitboard_t mobile = own_pawns & ~fixed;
-  add_to_squares(table, shadow(fixed, 3, back_left), -BISHOP_BAD_FIXED);
-  add_to_squares(table, shadow(fixed, 3, back_right), -BISHOP_BAD_FIXED);
-  add_to_squares(table, shadow(mobile, 2, back_left), -BISHOP_BAD_MOBILE);
-  add_to_squares(table, shadow(mobile, 2, back_right), -BISHOP_BAD_MOBILE);
+  add_to_squares(table, shadow(fixed, 3, back_left), -w.BISHOP_BAD_FIXED);
+  add_to_squares(table, shadow(fixed, 3, back_right), -w.BISHOP_BAD_FIXED);
+  add_to_squares(table, shadow(mobile, 2, back_left), -w.BISHOP_BAD_MOBILE);
+  add_to_squares(table, shadow(mobile, 2, back_right), -w.BISHOP_BAD_MOBILE);
 }
 
 }  // namespace
 
 void build_bishop_table(int8_t data[2][64], const board_t *board, const pawn_structure_t *pawns, const bool built[2])
 {
+  const evaluation_weights_t &w = tables_at_phase(board).w;
   std::memset(data, 0, 2 * 64);
   for (int sq = 0; sq < 64; sq++) {
     add_to_entry(data[0][sq], centre_table2[sq]);
@@ -68,31 +70,31 @@ void build_bishop_table(int8_t data[2][64], const board_t *board, const pawn_str
     if (!built[side]) continue;
     for (bitboard_t b = pawns->outposts[side] & ~board_edge; b; b &= b - 1) {
       int o = forward_bitscan64(b);
-      add_to_entry(data[side][o], centre_table[o] / 2 + BISHOP_OUTPOST + relative_rank(side, o) / 2);
+      add_to_entry(data[side][o], centre_table[o] / 2 + w.BISHOP_OUTPOST + relative_rank(side, o) / 2);
     }
   }
   for (int side = 0; side < 2; side++) {
     if (!built[side]) continue;
-    if (side == 0) mark_bad_bishop_squares(data[0], 0, white_pawns, black_pawns);
-    else mark_bad_bishop_squares(data[1], 1, black_pawns, white_pawns);
+    if (side == 0) mark_bad_bishop_squares(data[0], 0, white_pawns, black_pawns, w);
+    else mark_bad_bishop_squares(data[1], 1, black_pawns, white_pawns, w);
   }
 
   // A pawn still on d2 or e2 blocks the bishop developing to d3 or e3.
-  const int unmoved = -BISHOP_CENTRE_PAWN_UNMOVED;
+  const int unmoved = -w.BISHOP_CENTRE_PAWN_UNMOVED;
   if (white_pawns & square_bitboards[D2]) add_to_entry(data[0][D3], unmoved);
   if (white_pawns & square_bitboards[E2]) add_to_entry(data[0][E3], unmoved);
   if (black_pawns & square_bitboards[D7]) add_to_entry(data[1][D6], unmoved);
   if (black_pawns & square_bitboards[E7]) add_to_entry(data[1][E6], unmoved);
 
   // Fianchettoed bishops, best with the rook pawn still at home.
-  const int home = BISHOP_FIANCHETTO, open = BISHOP_FIANCHETTO_OPEN;
+  const int home = w.BISHOP_FIANCHETTO, open = w.BISHOP_FIANCHETTO_OPEN;
   if (has_pawns(white_pawns, C2, B3)) add_to_entry(data[0][B2], (white_pawns & square_bitboards[A2]) ? home : open);
   if (has_pawns(white_pawns, F2, G3)) add_to_entry(data[0][G2], (white_pawns & square_bitboards[H2]) ? home : open);
   if (has_pawns(black_pawns, C7, B6)) add_to_entry(data[1][B7], (black_pawns & square_bitboards[A7]) ? home : open);
   if (has_pawns(black_pawns, F7, G6)) add_to_entry(data[1][G7], (black_pawns & square_bitboards[H7]) ? home : open);
 
   // A bishop that takes a wing pawn and gets shut in by the pawn next to it.
-  const int8_t trapped = static_cast<int8_t>(-BISHOP_TRAPPED), third = static_cast<int8_t>(-BISHOP_TRAPPED_THIRD);
+  const int8_t trapped = static_cast<int8_t>(-w.BISHOP_TRAPPED), third = static_cast<int8_t>(-w.BISHOP_TRAPPED_THIRD);
   if (has_pawns(white_pawns, B2, C2) || has_pawns(white_pawns, C2, B3)) data[1][A2] = trapped;
   if (has_pawns(white_pawns, F2, G2) || has_pawns(white_pawns, F2, G3)) data[1][H2] = trapped;
   if (has_pawns(black_pawns, B7, C7) || has_pawns(black_pawns, C7, B6)) data[0][A7] = trapped;
@@ -107,6 +109,7 @@ int evaluate_bishops(gamestate_t *game, const pawn_structure_t *pawns, const int
 {
   const board_t *board = game->board;
   if (!board->bbp[BISHOP]) return 0;
+  const evaluation_weights_t &w = tables_at_phase(board).w;
 
   const uint64_t key = get_bishop_table_key(board);
   piece_square_table_t scratch;
@@ -136,8 +139,8 @@ int evaluate_bishops(gamestate_t *game, const pawn_structure_t *pawns, const int
     // Mobility, in quarter points: the squares reached, those of the
     // extended centre and the centre again, and the extended centre seen
     // through a man.
-    sum += (BISHOP_MOBILITY * popcount64(reach) + BISHOP_XCENTRE * popcount64(reach & board_xcentre) +
-            BISHOP_XRAY_XCENTRE * popcount64(xray & board_xcentre) + BISHOP_CENTRE * popcount64(reach & board_centre)) /
+    sum += (w.BISHOP_MOBILITY * popcount64(reach) + w.BISHOP_XCENTRE * popcount64(reach & board_xcentre) +
+            w.BISHOP_XRAY_XCENTRE * popcount64(xray & board_xcentre) + w.BISHOP_CENTRE * popcount64(reach & board_centre)) /
            4;
     ev += side ? -sum : sum;
   }

@@ -17,4 +17,6 @@ struct eval_state_t {
   int king_square[2];
   int side_to_move;       // side index
   int psq;                // the positional part: the piece terms' sum
+  int phase;              // the game phase, 0 to MAX_PHASE
+  const evaluation_tables_t *tables;  // the weights and tables of that phase
 };

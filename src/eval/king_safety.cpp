@@ -32,6 +32,7 @@ bitboard_t rank_in_front(int rank, int file)
 
 int pawn_shelter_penalty(const board_t *board, const pawn_structure_t *pawns, int side, int king)
 {
+  const evaluation_weights_t &w = tables_at_phase(board).w;
   const int enemy = side ^ 1;
   const int rank = unpack_rank(king), file = unpack_file(king);
   const bitboard_t own_pawns = board->bbp[PAWN] & board->bbc[side];
@@ -48,9 +49,9 @@ int pawn_shelter_penalty(const board_t *board, const pawn_structure_t *pawns, in
     if (pawns->half_open_files[side] & bit) score += half_open;
     if (pawns->half_open_files[enemy] & bit) score += half_open;
   };
-  file_score(file, SHELTER_OPEN_FILE, SHELTER_HALF_OPEN_FILE);
-  if (file > 0) file_score(file - 1, SHELTER_OPEN_NEIGHBOUR, SHELTER_HALF_OPEN_NEIGHBOUR);
-  if (file < 7) file_score(file + 1, SHELTER_OPEN_NEIGHBOUR, SHELTER_HALF_OPEN_NEIGHBOUR);
+  file_score(file, w.SHELTER_OPEN_FILE, w.SHELTER_HALF_OPEN_FILE);
+  if (file > 0) file_score(file - 1, w.SHELTER_OPEN_NEIGHBOUR, w.SHELTER_HALF_OPEN_NEIGHBOUR);
+  if (file < 7) file_score(file + 1, w.SHELTER_OPEN_NEIGHBOUR, w.SHELTER_HALF_OPEN_NEIGHBOUR);
 
   // No pawn on the king's diagonals in front of it: open to enemy bishops
   // and queens, unless an own bishop covers them.
@@ -61,9 +62,9 @@ int pawn_shelter_penalty(const board_t *board, const pawn_structure_t *pawns, in
     int factor = (board->bbp[BISHOP] & board->bbc[enemy] & colour) ? 1 : 0;
     if (board->bbp[QUEEN] & board->bbc[enemy]) factor = (factor + 1) * 2;
     if (board->bbp[BISHOP] & board->bbc[side] & colour) {
-      if (factor > 0) score += SHELTER_DIAGONAL * factor - SHELTER_DIAGONAL;
+      if (factor > 0) score += w.SHELTER_DIAGONAL * factor - w.SHELTER_DIAGONAL;
     } else {
-      score += SHELTER_DIAGONAL * factor;
+      score += w.SHELTER_DIAGONAL * factor;
     }
   }
   return score;
@@ -72,6 +73,7 @@ int pawn_shelter_penalty(const board_t *board, const pawn_structure_t *pawns, in
 int king_attack_penalty(const board_t *board, const pawn_structure_t *pawns, const attack_t *attack, int side,
                         int king, int weight)
 {
+  const evaluation_tables_t &t = tables_at_phase(board);
   const int enemy = side ^ 1;
   const int rank = unpack_rank(king), file = unpack_file(king);
   const int ahead = side == 0 ? 1 : -1;
@@ -103,7 +105,7 @@ int king_attack_penalty(const board_t *board, const pawn_structure_t *pawns, con
   counter += 2 * popcount64(weak_shield) + popcount64(weak_shield & (enemy_attacks[ROOK] | enemy_attacks[QUEEN]));
 
   const bool enemy_queen = board->bbp[QUEEN] & board->bbc[enemy];
-  return king_safety_penalty[counter] * weight / (enemy_queen ? 64 : 128);
+  return t.king_safety_penalty[counter] * weight / (enemy_queen ? 64 : 128);
 }
 
 void build_king_table(int8_t data[2][64], int phase, const int piece_count[2][6])
@@ -143,6 +145,7 @@ int evaluate_king(gamestate_t *game, const pawn_structure_t *pawns, const int ki
                   const int minors[2], eval_info_t *ei)
 {
   const board_t *board = game->board;
+  const evaluation_tables_t &t = tables_at_phase(board);
   const uint64_t key = get_king_table_key(board, ei->piece_count);
   prefetch_piecetable(game->king_psq, key);
 
@@ -167,7 +170,7 @@ int evaluate_king(gamestate_t *game, const pawn_structure_t *pawns, const int ki
   }
 
   // Promotions can push the phase past the table; the weight stays at its top.
-  const int weight = king_safety_weight[phase < 23 ? phase : 23];
+  const int weight = t.king_safety_weight[phase < 23 ? phase : 23];
   if (weight > 1) {
     evk -= king_attack_penalty(board, pawns, &ei->attack, 0, king_square[0], weight);
     evk += king_attack_penalty(board, pawns, &ei->attack, 1, king_square[1], weight);

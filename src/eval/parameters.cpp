@@ -3,12 +3,14 @@
 
 #include "evaluate.h"
 
-// Each tunable starts with the value played by default.
-#define VESK_DEFINE_EVALUATION_PARAMETER(name, classic, tuned, low, high) int name = tuned;
+// Each tunable starts with the values played by default.
+#define VESK_DEFINE_EVALUATION_PARAMETER(name, classic, tuned, tuned_eg, low, high) \
+  int name = tuned, name##_EG = tuned_eg;
 VESK_EVALUATION_PARAMETERS(VESK_DEFINE_EVALUATION_PARAMETER)
 #undef VESK_DEFINE_EVALUATION_PARAMETER
 
-#define VESK_DESCRIBE_EVALUATION_PARAMETER(name, classic, tuned, low, high) {#name, &name, classic, tuned, low, high},
+#define VESK_DESCRIBE_EVALUATION_PARAMETER(name, classic, tuned, tuned_eg, low, high) \
+  {#name, &name, &name##_EG, classic, tuned, tuned_eg, low, high},
 const evaluation_parameter_t evaluation_parameters[] = {
   VESK_EVALUATION_PARAMETERS(VESK_DESCRIBE_EVALUATION_PARAMETER)
 };
@@ -24,17 +26,44 @@ const evaluation_parameter_t *find_evaluation_parameter(const char *name)
   return nullptr;
 }
 
+namespace {
+
+// NAME names both halves of a tunable, NAME_MG and NAME_EG one of them.
+// *halves: bit 0 the middlegame half, bit 1 the endgame half.
+const evaluation_parameter_t *find_halves(const char *name, int *halves)
+{
+  *halves = 3;
+  if (const evaluation_parameter_t *p = find_evaluation_parameter(name)) return p;
+  if (!name) return nullptr;
+  const size_t length = std::strlen(name);
+  if (length < 4 || name[length - 3] != '_') return nullptr;
+  const char *suffix = name + length - 2;
+  if (std::strcmp(suffix, "MG") == 0) *halves = 1;
+  else if (std::strcmp(suffix, "EG") == 0) *halves = 2;
+  else return nullptr;
+  for (const evaluation_parameter_t &p : evaluation_parameters)
+    if (std::strlen(p.name) == length - 3 && std::strncmp(p.name, name, length - 3) == 0) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
 bool set_evaluation_parameter(const char *name, int value)
 {
-  const evaluation_parameter_t *p = find_evaluation_parameter(name);
+  int halves;
+  const evaluation_parameter_t *p = find_halves(name, &halves);
   if (!p || value < p->low || value > p->high) return false;
-  *p->value = value;
+  if (halves & 1) *p->value = value;
+  if (halves & 2) *p->value_eg = value;
+  // The terms read the weights blended per phase, never the tunables.
+  initialise_evaluation();
   return true;
 }
 
 bool evaluation_parameter_range(const char *name, int *low, int *high)
 {
-  const evaluation_parameter_t *p = find_evaluation_parameter(name);
+  int halves;
+  const evaluation_parameter_t *p = find_halves(name, &halves);
   if (!p) return false;
   *low = p->low;
   *high = p->high;
@@ -46,7 +75,10 @@ bool load_evaluation_parameter_set(const char *set_name)
   if (!set_name) return false;
   const bool classic = std::strcmp(set_name, "classic") == 0;
   if (!classic && std::strcmp(set_name, "tuned") != 0) return false;
-  for (const evaluation_parameter_t &p : evaluation_parameters) *p.value = classic ? p.classic : p.tuned;
+  for (const evaluation_parameter_t &p : evaluation_parameters) {
+    *p.value = classic ? p.classic : p.tuned;
+    *p.value_eg = classic ? p.classic : p.tuned_eg;
+  }
   initialise_evaluation();
   return true;
 }

@@ -46,7 +46,8 @@ bool evaluate_pawn_duo(const board_t *board, bitboard_t connected_free, int side
   const bitboard_t guarded = attacker == 0 ? white_pawn_attacks(own_pawns) : black_pawn_attacks(own_pawns);
   if (reach & run & ~defence & ~guarded) return false;
 
-  *ev += attacker == 0 ? PAWN_DUO : -PAWN_DUO;
+  const int duo_bonus = tables_at_phase(board).w.PAWN_DUO;
+  *ev += attacker == 0 ? duo_bonus : -duo_bonus;
   return true;
 }
 
@@ -101,18 +102,20 @@ int evaluate_passed_pawns(gamestate_t *game, const pawn_structure_t *pawns, cons
                           const int majors[2], const int minors[2], const attack_t *attack)
 {
   const board_t *board = game->board;
+  const evaluation_tables_t &t = tables_at_phase(board);
+  const evaluation_weights_t &w = t.w;
   bitboard_t passers[2] = {pawns->free & board->bbc[0], pawns->free & board->bbc[1]};
 
   // Passers are worth more the further they are and the fewer pieces remain.
-  int mg = PASSER_BASE * popcount64(passers[0]) - PASSER_BASE * popcount64(passers[1]);
+  int mg = w.PASSER_BASE * popcount64(passers[0]) - w.PASSER_BASE * popcount64(passers[1]);
   int eg = 0;
   for (int side = 0; side < 2; side++) {
     for (bitboard_t b = passers[side]; b; b &= b - 1) {
       int sq = forward_bitscan64(b);
       int r = side == 0 ? unpack_rank(sq) : 7 - unpack_rank(sq);
       int sign = side == 0 ? 1 : -1;
-      mg += sign * PASSER_RANK * r;
-      eg += sign * PASSER_ENDGAME_RANK * (r == 6 ? r + 1 : r);
+      mg += sign * w.PASSER_RANK * r;
+      eg += sign * w.PASSER_ENDGAME_RANK * (r == 6 ? r + 1 : r);
     }
   }
   const int phase = minors[0] + minors[1] + majors[0] + majors[1];
@@ -131,7 +134,7 @@ int evaluate_passed_pawns(gamestate_t *game, const pawn_structure_t *pawns, cons
   for (int side = 0; side < 2; side++) {
     int sum = 0;
     for (bitboard_t b = passers[side]; b; b &= b - 1)
-      sum += passed_pawn_bonus[passed_pawn_quality(board, attack, side, forward_bitscan64(b), side_to_move)];
+      sum += t.passed_pawn_bonus[passed_pawn_quality(board, attack, side, forward_bitscan64(b), side_to_move)];
     ev += side ? -sum : sum;
   }
   return ev;

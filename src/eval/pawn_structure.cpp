@@ -84,33 +84,34 @@ int count_islands(uint8_t files) { return popcount64(files & ~(files << 1) & 0xf
 
 // The score terms of one colour, seen from its own side of the board
 // (own pawns move north).
-int score_pawn_side(bitboard_t own, const pawn_classes_t &c)
+int score_pawn_side(bitboard_t own, const pawn_classes_t &c, const evaluation_tables_t &t)
 {
+  const evaluation_weights_t &w = t.w;
   int score = 0;
   // Centre pawns, and the pawns that support them.
-  score += PAWN_CENTRE * popcount64(own & (square_bitboards[D4] | square_bitboards[E4]));
-  score += PAWN_CENTRE_ADVANCED * popcount64(own & (square_bitboards[D5] | square_bitboards[E5]));
+  score += w.PAWN_CENTRE * popcount64(own & (square_bitboards[D4] | square_bitboards[E4]));
+  score += w.PAWN_CENTRE_ADVANCED * popcount64(own & (square_bitboards[D5] | square_bitboards[E5]));
   if (own & (square_bitboards[D3] | square_bitboards[D4]))
-    score += PAWN_C3_SUPPORT * popcount64(own & square_bitboards[C3]);
-  score += PAWN_C4 * popcount64(own & square_bitboards[C4]);
+    score += w.PAWN_C3_SUPPORT * popcount64(own & square_bitboards[C3]);
+  score += w.PAWN_C4 * popcount64(own & square_bitboards[C4]);
   // Rook pawns capture towards the centre only.
-  score -= PAWN_ROOK_FILE * popcount64(own & (board_afile | board_hfile));
+  score -= w.PAWN_ROOK_FILE * popcount64(own & (board_afile | board_hfile));
 
   const int islands = count_islands(occupied_files(own));
-  if (islands >= 1) score += PAWN_ISLAND - PAWN_ISLAND * islands;
+  if (islands >= 1) score += w.PAWN_ISLAND - w.PAWN_ISLAND * islands;
 
-  score += PAWN_RANK4 * popcount64(own & board_rank4) + PAWN_RANK5 * popcount64(own & board_rank5) +
-           PAWN_RANK6 * popcount64(own & board_rank6) + PAWN_RANK7 * popcount64(own & board_rank7);
-  score += PAWN_DEFENDED * popcount64(own & c.attack);
+  score += w.PAWN_RANK4 * popcount64(own & board_rank4) + w.PAWN_RANK5 * popcount64(own & board_rank5) +
+           w.PAWN_RANK6 * popcount64(own & board_rank6) + w.PAWN_RANK7 * popcount64(own & board_rank7);
+  score += w.PAWN_DEFENDED * popcount64(own & c.attack);
 
-  for (bitboard_t b = c.candidates; b; b &= b - 1) score += candidate_bonus[unpack_rank(forward_bitscan64(b))];
+  for (bitboard_t b = c.candidates; b; b &= b - 1) score += t.candidate_bonus[unpack_rank(forward_bitscan64(b))];
 
-  score -= isolated_penalty[table_index(popcount64(c.isolated & ~c.passed))];
+  score -= t.isolated_penalty[table_index(popcount64(c.isolated & ~c.passed))];
   // A backward pawn standing right in front of an own pawn is counted with
   // the doubled pawns instead.
   const bitboard_t behind_doubled = fill_south(shift_bitboard_row_up(c.rear_doubled));
-  score -= backward_penalty[table_index(popcount64(c.backward & ~behind_doubled))];
-  score -= unsupported_penalty[table_index(popcount64(c.unsupported & ~(board_afile | board_hfile)))];
+  score -= t.backward_penalty[table_index(popcount64(c.backward & ~behind_doubled))];
+  score -= t.unsupported_penalty[table_index(popcount64(c.unsupported & ~(board_afile | board_hfile)))];
   return score;
 }
 
@@ -123,8 +124,12 @@ void compute_pawn_structure(pawn_structure_t *entry, bitboard_t white_pawns, bit
   const pawn_classes_t b = flip_classes(mirrored_b);
 
   entry->key = key;
-  entry->score =
-      static_cast<int16_t>(score_pawn_side(white_pawns, w) - score_pawn_side(flip_ranks(black_pawns), mirrored_b));
+  // The score at both ends of the game; the evaluation blends the two.
+  const evaluation_tables_t &mg = evaluation_tables[MAX_PHASE], &eg = evaluation_tables[0];
+  entry->score = static_cast<int16_t>(score_pawn_side(white_pawns, w, mg) -
+                                      score_pawn_side(flip_ranks(black_pawns), mirrored_b, mg));
+  entry->score_eg = static_cast<int16_t>(score_pawn_side(white_pawns, w, eg) -
+                                         score_pawn_side(flip_ranks(black_pawns), mirrored_b, eg));
 
   const uint8_t white_files = occupied_files(white_pawns), black_files = occupied_files(black_pawns);
   entry->open_files = static_cast<uint8_t>(~(white_files | black_files));

@@ -72,7 +72,7 @@ void store_piece_table_entry(piece_square_hash_table_t *table, uint64_t key, con
 
 uint64_t get_bishop_table_key(const board_t *board)
 {
-  uint64_t key = board->pawn_hash;
+  uint64_t key = board->pawn_hash ^ phase_table_key(board);
   const bitboard_t white_pawns = board->bbp[PAWN] & board->bbc[0], black_pawns = board->bbp[PAWN] & board->bbc[1];
   for (bitboard_t b = white_pawns & shift_bitboard_row_down(board->bbc[1]); b; b &= b - 1)
     key ^= piece_key[0][KING][forward_bitscan64(b)];
@@ -83,7 +83,7 @@ uint64_t get_bishop_table_key(const board_t *board)
 
 uint64_t get_rook_table_key_king_square(const board_t *board, const int king_square[2])
 {
-  return board->pawn_hash ^ piece_key[0][KING][unpack_rank(king_square[0])] ^
+  return board->pawn_hash ^ phase_table_key(board) ^ piece_key[0][KING][unpack_rank(king_square[0])] ^
          piece_key[1][KING][unpack_rank(king_square[1])];
 }
 

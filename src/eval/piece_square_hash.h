@@ -34,13 +34,24 @@ inline void prefetch_piecetable(const piece_square_hash_table_t *table, uint64_t
   if (table) __builtin_prefetch(&table->data[key & (table->number_of_elements - 1)]);
 }
 
-// Knight tables depend on the pawns alone.
-inline uint64_t get_knight_table_key(const board_t *board) { return board->pawn_hash; }
+// The weights of the knight, bishop and rook tables are those of the game
+// phase: each key holds the phase, drawn from the pawn keys of the first
+// and last ranks, where no pawn stands.
+inline uint64_t phase_table_key(const board_t *board)
+{
+  const int phase = game_phase(board);
+  return piece_key[phase / 16][PAWN][phase % 16 < 8 ? phase % 16 : 48 + phase % 16];
+}
 
-// Bishop tables depend on the pawns and on which of them are blocked.
+// Knight tables depend on the pawns alone (and the phase).
+inline uint64_t get_knight_table_key(const board_t *board) { return board->pawn_hash ^ phase_table_key(board); }
+
+// Bishop tables depend on the pawns, on which of them are blocked, and on
+// the phase.
 uint64_t get_bishop_table_key(const board_t *board);
 
-// Rook tables depend on the pawns and on the ranks of both kings.
+// Rook tables depend on the pawns, on the ranks of both kings and on the
+// phase.
 uint64_t get_rook_table_key_king_square(const board_t *board, const int king_square[2]);
 
 // King tables depend on the pawns and on the piece counts of both sides.

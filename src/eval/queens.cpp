@@ -8,6 +8,7 @@ int evaluate_queens(gamestate_t *game, const pawn_structure_t *, const int[2], a
 {
   const board_t *board = game->board;
   if (!board->bbp[QUEEN]) return 0;
+  const evaluation_weights_t &w = tables_at_phase(board).w;
 
   int ev = 0;
   for (int side = 0; side < 2; side++) {
@@ -19,7 +20,7 @@ int evaluate_queens(gamestate_t *game, const pawn_structure_t *, const int[2], a
       get_queen_attacks(board, q, &a, &x);
       attack->attacks[side][QUEEN] |= a;
       attack->xattacks[side][QUEEN] |= x;
-      sum += QUEEN_MOBILITY * popcount64(a & ~unsafe);
+      sum += w.QUEEN_MOBILITY * popcount64(a & ~unsafe);
     }
     // Mobility is counted in quarter points.
     sum /= 4;

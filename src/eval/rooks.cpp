@@ -33,6 +33,7 @@ void set_squares(int8_t data[2][64], bitboard_t squares, int8_t value)
 void build_rook_table(int8_t data[2][64], const board_t *board, const pawn_structure_t *pawns,
                       const int king_square[2])
 {
+  const evaluation_weights_t &w = tables_at_phase(board).w;
   std::memset(data, 0, 2 * 64);
   const bitboard_t white_pawns = board->bbp[PAWN] & board->bbc[0];
   const bitboard_t black_pawns = board->bbp[PAWN] & board->bbc[1];
@@ -43,47 +44,47 @@ void build_rook_table(int8_t data[2][64], const board_t *board, const pawn_struc
   if (black_pawns) {
     int h = unpack_rank(bitscan64(black_pawns));
     int k = unpack_rank(king_square[1]) > 0 ? unpack_rank(king_square[1]) - 1 : 0;
-    add_to_rank(data[0], h, h == k ? ROOK_SEVENTH_KING : ROOK_SEVENTH);
-    if (h > 3) add_to_rank(data[0], k, ROOK_KING_RANK);
+    add_to_rank(data[0], h, h == k ? w.ROOK_SEVENTH_KING : w.ROOK_SEVENTH);
+    if (h > 3) add_to_rank(data[0], k, w.ROOK_KING_RANK);
   }
   if (white_pawns) {
     int l = unpack_rank(forward_bitscan64(white_pawns));
     int k = unpack_rank(king_square[0]) < 7 ? unpack_rank(king_square[0]) + 1 : 7;
-    add_to_rank(data[1], l, l == k ? ROOK_SEVENTH_KING : ROOK_SEVENTH);
-    if (l <= 3) add_to_rank(data[1], k, ROOK_KING_RANK);
+    add_to_rank(data[1], l, l == k ? w.ROOK_SEVENTH_KING : w.ROOK_SEVENTH);
+    if (l <= 3) add_to_rank(data[1], k, w.ROOK_KING_RANK);
   }
 
   for (int file = 0; file < 8; file++) {
     const uint8_t bit = static_cast<uint8_t>(1 << file);
-    if (pawns->open_files & bit) set_squares(data, board_file[file], static_cast<int8_t>(ROOK_OPEN_FILE));
+    if (pawns->open_files & bit) set_squares(data, board_file[file], static_cast<int8_t>(w.ROOK_OPEN_FILE));
     // Half-open for White: good for a White rook up to the enemy pawn, a
     // little good for a Black rook behind it.
     if (pawns->half_open_files[0] & bit) {
       int rank = 0;
       for (; rank < 8; rank++) {
-        add_to_entry(data[0][pack_row_file(rank, file)], ROOK_HALF_OPEN);
+        add_to_entry(data[0][pack_row_file(rank, file)], w.ROOK_HALF_OPEN);
         if (all_pawns & square_bitboards[pack_row_file(rank, file)]) break;
       }
-      for (; rank < 8; rank++) add_to_entry(data[1][pack_row_file(rank, file)], ROOK_HALF_OPEN_BEHIND);
+      for (; rank < 8; rank++) add_to_entry(data[1][pack_row_file(rank, file)], w.ROOK_HALF_OPEN_BEHIND);
     }
     if (pawns->half_open_files[1] & bit) {
       int rank = 7;
       for (; rank >= 0; rank--) {
-        add_to_entry(data[1][pack_row_file(rank, file)], ROOK_HALF_OPEN);
+        add_to_entry(data[1][pack_row_file(rank, file)], w.ROOK_HALF_OPEN);
         if (all_pawns & square_bitboards[pack_row_file(rank, file)]) break;
       }
-      for (; rank >= 0; rank--) add_to_entry(data[0][pack_row_file(rank, file)], ROOK_HALF_OPEN_BEHIND);
+      for (; rank >= 0; rank--) add_to_entry(data[0][pack_row_file(rank, file)], w.ROOK_HALF_OPEN_BEHIND);
     }
   }
 
   // Between a White pawn and a Black pawn ahead of it the file is shut.
-  set_squares(data, fill_north(white_pawns) & fill_south(black_pawns), static_cast<int8_t>(-ROOK_CLOSED_FILE));
+  set_squares(data, fill_north(white_pawns) & fill_south(black_pawns), static_cast<int8_t>(-w.ROOK_CLOSED_FILE));
 
   // Rams lock the ranks they stand on.
   for (bitboard_t b = white_pawns & shift_bitboard_row_down(black_pawns); b; b &= b - 1) {
     int sq = forward_bitscan64(b);
-    add_to_rank(data[0], unpack_rank(sq), -ROOK_RAM);
-    add_to_rank(data[1], unpack_rank(sq) + 1, -ROOK_RAM);
+    add_to_rank(data[0], unpack_rank(sq), -w.ROOK_RAM);
+    add_to_rank(data[1], unpack_rank(sq) + 1, -w.ROOK_RAM);
   }
 
   // In front of an own passed pawn a rook is in the way; behind a passed
@@ -91,37 +92,38 @@ void build_rook_table(int8_t data[2][64], const board_t *board, const pawn_struc
   const bitboard_t white_passers = pawns->free & white_pawns, black_passers = pawns->free & black_pawns;
   for (bitboard_t b = white_passers; b; b &= b - 1) {
     int sq = forward_bitscan64(b);
-    if (sq + 16 < 64) add_to_entry(data[0][sq + 16], -ROOK_BLOCKS_PASSER);
-    if (sq + 24 < 64) add_to_entry(data[0][sq + 24], -ROOK_BLOCKS_PASSER_FAR);
+    if (sq + 16 < 64) add_to_entry(data[0][sq + 16], -w.ROOK_BLOCKS_PASSER);
+    if (sq + 24 < 64) add_to_entry(data[0][sq + 24], -w.ROOK_BLOCKS_PASSER_FAR);
   }
   for (bitboard_t b = black_passers; b; b &= b - 1) {
     int sq = forward_bitscan64(b);
-    if (sq - 16 >= 0) add_to_entry(data[1][sq - 16], -ROOK_BLOCKS_PASSER);
-    if (sq - 24 >= 0) add_to_entry(data[1][sq - 24], -ROOK_BLOCKS_PASSER_FAR);
+    if (sq - 16 >= 0) add_to_entry(data[1][sq - 16], -w.ROOK_BLOCKS_PASSER);
+    if (sq - 24 >= 0) add_to_entry(data[1][sq - 24], -w.ROOK_BLOCKS_PASSER_FAR);
   }
   for (bitboard_t b = white_passers; b; b &= b - 1) {
     bitboard_t behind = fill_south(shift_bitboard_row_down(square_bitboards[forward_bitscan64(b)]));
-    add_to_squares(data[0], behind, ROOK_BEHIND_PASSER);
-    add_to_squares(data[1], behind, ROOK_BEHIND_PASSER);
+    add_to_squares(data[0], behind, w.ROOK_BEHIND_PASSER);
+    add_to_squares(data[1], behind, w.ROOK_BEHIND_PASSER);
   }
   for (bitboard_t b = black_passers; b; b &= b - 1) {
     bitboard_t behind = fill_north(shift_bitboard_row_up(square_bitboards[forward_bitscan64(b)]));
-    add_to_squares(data[0], behind, ROOK_BEHIND_PASSER);
-    add_to_squares(data[1], behind, ROOK_BEHIND_PASSER);
+    add_to_squares(data[0], behind, w.ROOK_BEHIND_PASSER);
+    add_to_squares(data[1], behind, w.ROOK_BEHIND_PASSER);
   }
 
   // A defended rook pawn needs no rook behind it.
   const bitboard_t rook_files = board_afile | board_hfile;
   for (bitboard_t b = white_pawns & rook_files & white_pawn_attacks(white_pawns); b; b &= b - 1)
-    add_to_entry(data[0][forward_bitscan64(b) - 8], -ROOK_BEHIND_DEFENDED_ROOK_PAWN);
+    add_to_entry(data[0][forward_bitscan64(b) - 8], -w.ROOK_BEHIND_DEFENDED_ROOK_PAWN);
   for (bitboard_t b = black_pawns & rook_files & black_pawn_attacks(black_pawns); b; b &= b - 1)
-    add_to_entry(data[1][forward_bitscan64(b) + 8], -ROOK_BEHIND_DEFENDED_ROOK_PAWN);
+    add_to_entry(data[1][forward_bitscan64(b) + 8], -w.ROOK_BEHIND_DEFENDED_ROOK_PAWN);
 }
 
 int evaluate_rooks(gamestate_t *game, const pawn_structure_t *pawns, const int king_square[2], attack_t *attack)
 {
   const board_t *board = game->board;
   if (!board->bbp[ROOK]) return 0;
+  const evaluation_weights_t &w = tables_at_phase(board).w;
 
   const uint64_t key = get_rook_table_key_king_square(board, king_square);
   piece_square_table_t scratch;
@@ -145,7 +147,7 @@ int evaluate_rooks(gamestate_t *game, const pawn_structure_t *pawns, const int k
       bitboard_t a, x;
       get_rook_attacks(board, q, &a, &x);
       sum += table->data[side][q];
-      mobility += ROOK_MOBILITY * (popcount64(a) - 7);
+      mobility += w.ROOK_MOBILITY * (popcount64(a) - 7);
       attack->attacks[side][ROOK] |= a;
       attack->xattacks[side][ROOK] |= x;
       if (a & b) connected = true;
@@ -157,8 +159,8 @@ int evaluate_rooks(gamestate_t *game, const pawn_structure_t *pawns, const int k
     // reaches on an average square of a crowded board.
     sum += mobility / 4;
     if (count >= 2 && connected) {
-      if (unpack_file(last) == unpack_file(previous)) sum += ROOK_CONNECTED_FILE;
-      else if (unpack_rank(last) == unpack_rank(previous)) sum += ROOK_CONNECTED_RANK;
+      if (unpack_file(last) == unpack_file(previous)) sum += w.ROOK_CONNECTED_FILE;
+      else if (unpack_rank(last) == unpack_rank(previous)) sum += w.ROOK_CONNECTED_RANK;
     }
     ev += side ? -sum : sum;
   }

@@ -20,6 +20,7 @@ inline int clamp_index(int value, int low, int high) { return value < low ? low 
 
 void count_material(const board_t *board, eval_state_t *st)
 {
+  const evaluation_tables_t &t = *st->tables;
   for (int side = 0; side < 2; side++) {
     int16_t material = 0;
     int pieces = 0, piece_types = 1;
@@ -28,13 +29,13 @@ void count_material(const board_t *board, eval_state_t *st)
       st->ei.piece_count[side][type] = n;
       pieces += n;
       if (n) piece_types++;
-      if (type != PAWN) material = static_cast<int16_t>(material + n * chess_piece_values[type]);
+      if (type != PAWN) material = static_cast<int16_t>(material + n * t.piece_values[type]);
     }
     st->ei.piece_count[side][KING] = 0;
     const int *count = st->ei.piece_count[side];
     st->pawns[side] = count[PAWN];
     // A board set up from text may hold more pawns than a game can.
-    material = static_cast<int16_t>(material + pawn_count_value[clamp_index(count[PAWN], 0, 8)]);
+    material = static_cast<int16_t>(material + t.pawn_count_value[clamp_index(count[PAWN], 0, 8)]);
     st->material[side] = material;
     st->pieces[side] = pieces - count[PAWN];
     st->piece_types[side] = piece_types;
@@ -53,11 +54,13 @@ void count_material(const board_t *board, eval_state_t *st)
 
 int material_balance(const board_t *board, const eval_state_t *st)
 {
+  const evaluation_tables_t &t = *st->tables;
+  const evaluation_weights_t &w = t.w;
   const int(*count)[6] = st->ei.piece_count;
   int mat = st->material[0] - st->material[1];
-  if (count[0][BISHOP] >= 2) mat += EVAL_BISHOP_PAIR;
-  if (count[1][BISHOP] >= 2) mat -= EVAL_BISHOP_PAIR;
-  mat += imbalance[clamp_index(st->majors[0] - st->majors[1] + 4, 0, 8)]
+  if (count[0][BISHOP] >= 2) mat += w.EVAL_BISHOP_PAIR;
+  if (count[1][BISHOP] >= 2) mat -= w.EVAL_BISHOP_PAIR;
+  mat += t.imbalance[clamp_index(st->majors[0] - st->majors[1] + 4, 0, 8)]
                   [clamp_index(st->minors[0] - st->minors[1] + 4, 0, 8)];
 
   // With few pieces left, the side ahead wants to trade pieces, not pawns.
@@ -66,17 +69,17 @@ int material_balance(const board_t *board, const eval_state_t *st)
   if (total <= 5) {
     const int leader = st->material[0] > st->material[1] ? 1 : st->material[0] < st->material[1] ? -1 : 0;
     if (board->bbp[KNIGHT] | board->bbp[BISHOP] | board->bbp[QUEEN]) {
-      mat += leader * (ENDING_PAWN_BONUS * all_pawns - ENDING_PIECE_PENALTY * total);
+      mat += leader * (w.ENDING_PAWN_BONUS * all_pawns - w.ENDING_PIECE_PENALTY * total);
     } else if (board->bbp[ROOK]) {
-      mat += leader * ENDING_PAWN_BONUS * all_pawns;
+      mat += leader * w.ENDING_PAWN_BONUS * all_pawns;
       // Rook endings are drawish.
       if (st->majors[0] + st->majors[1] == 2) mat -= mat / 4;
     }
   }
 
-  mat += ROOK_VALUE_SCALE * count[0][ROOK] * (5 - st->pawns[0]) - ROOK_VALUE_SCALE * count[1][ROOK] * (5 - st->pawns[1]);
-  mat += KNIGHT_VALUE_SCALE * (count[0][KNIGHT] ? 1 : 0) * (st->pawns[0] - 5) -
-         KNIGHT_VALUE_SCALE * (count[1][KNIGHT] ? 1 : 0) * (st->pawns[1] - 5);
+  mat += w.ROOK_VALUE_SCALE * count[0][ROOK] * (5 - st->pawns[0]) - w.ROOK_VALUE_SCALE * count[1][ROOK] * (5 - st->pawns[1]);
+  mat += w.KNIGHT_VALUE_SCALE * (count[0][KNIGHT] ? 1 : 0) * (st->pawns[0] - 5) -
+         w.KNIGHT_VALUE_SCALE * (count[1][KNIGHT] ? 1 : 0) * (st->pawns[1] - 5);
 
   // Two knights alone cannot force mate.
   if (mat > 0 && st->majors[0] == 0 && count[0][KNIGHT] == 2 && st->minors[0] == 2 && st->pawns[0] == 0) mat /= 8;
@@ -92,14 +95,14 @@ int material_balance(const board_t *board, const eval_state_t *st)
 
 // A side that has not castled and has lost the right since the root pays
 // more than one that still may.
-int castling_state(const board_t *board, const board_t *root)
+int castling_state(const board_t *board, const board_t *root, const evaluation_weights_t &w)
 {
   int ev = 0;
   for (int side = 0; side < 2; side++) {
     if (board->did_castle[side]) continue;
     int penalty = 0;
-    if (may_castle(root, side) && !may_castle(board, side)) penalty += CASTLING_LOST;
-    if (may_castle(board, side)) penalty += CASTLING_PENDING;
+    if (may_castle(root, side) && !may_castle(board, side)) penalty += w.CASTLING_LOST;
+    if (may_castle(board, side)) penalty += w.CASTLING_PENDING;
     ev += side ? penalty : -penalty;
   }
   return ev;
@@ -107,22 +110,24 @@ int castling_state(const board_t *board, const board_t *root)
 
 int pawn_structure_terms(const board_t *board, const pawn_structure_t *pawns, const eval_state_t *st)
 {
+  const evaluation_tables_t &t = *st->tables;
+  const evaluation_weights_t &w = t.w;
   const bitboard_t white = board->bbc[0], black = board->bbc[1];
   const bitboard_t white_pawns = board->bbp[PAWN] & white, black_pawns = board->bbp[PAWN] & black;
-  int ev = pawns->score;
+  int ev = (pawns->score * st->phase + pawns->score_eg * (MAX_PHASE - st->phase)) / MAX_PHASE;
 
-  const int doubled = double_pawn_penalty[clamp_index(st->majors[0] + st->majors[1], 0, 4)];
+  const int doubled = t.double_pawn_penalty[clamp_index(st->majors[0] + st->majors[1], 0, 4)];
   ev -= doubled * popcount64(pawns->doubled_pawns & white_pawns);
   ev += doubled * popcount64(pawns->doubled_pawns & black_pawns);
 
   // Blockading the enemy's passed pawns; standing in front of one's own.
   const bitboard_t white_stops = shift_bitboard_row_up(pawns->free & white);
   const bitboard_t black_stops = shift_bitboard_row_down(pawns->free & black);
-  ev += PASSER_BLOCKADE * popcount64(white & black_stops) - PASSER_OWN_BLOCKADE * popcount64(white & white_stops) -
-        PASSER_BLOCKADE * popcount64(black & white_stops) + PASSER_OWN_BLOCKADE * popcount64(black & black_stops);
+  ev += w.PASSER_BLOCKADE * popcount64(white & black_stops) - w.PASSER_OWN_BLOCKADE * popcount64(white & white_stops) -
+        w.PASSER_BLOCKADE * popcount64(black & white_stops) + w.PASSER_OWN_BLOCKADE * popcount64(black & black_stops);
 
-  ev += STRONG_SQUARE * popcount64(white & pawns->strong_squares[0]) -
-        STRONG_SQUARE * popcount64(black & pawns->strong_squares[1]);
+  ev += w.STRONG_SQUARE * popcount64(white & pawns->strong_squares[0]) -
+        w.STRONG_SQUARE * popcount64(black & pawns->strong_squares[1]);
   return ev;
 }
 
@@ -138,7 +143,7 @@ int hanging_key(const board_t *board, bitboard_t hanging)
   return key;
 }
 
-int hanging_pieces(const board_t *board, const attack_t *attack)
+int hanging_pieces(const board_t *board, const attack_t *attack, const evaluation_tables_t &t)
 {
   int ev = 0;
   for (int side = 0; side < 2; side++) {
@@ -146,13 +151,13 @@ int hanging_pieces(const board_t *board, const attack_t *attack)
     const bitboard_t own = board->bbc[side];
     const bitboard_t hanging = (own & attack->all_attacks[enemy] & ~attack->all_attacks[side]) |
                                (own & attack->attacks[enemy][PAWN]);
-    const int penalty = hanging_piece_penalty[hanging_key(board, hanging)];
+    const int penalty = t.hanging_piece_penalty[hanging_key(board, hanging)];
     ev += side ? penalty : -penalty;
   }
   return ev;
 }
 
-int square_control(const attack_t *attack)
+int square_control(const attack_t *attack, const evaluation_weights_t &w)
 {
   bitboard_t control[2];
   for (int side = 0; side < 2; side++) {
@@ -161,8 +166,8 @@ int square_control(const attack_t *attack)
   }
   const bitboard_t forward_white = board_black | square_bitboards[D4] | square_bitboards[E4];
   const bitboard_t forward_black = board_white | square_bitboards[D5] | square_bitboards[E5];
-  return SQUARE_CONTROL * (popcount64(control[0]) - popcount64(control[1])) +
-         SQUARE_CONTROL_FORWARD * (popcount64(control[0] & forward_white) - popcount64(control[1] & forward_black));
+  return w.SQUARE_CONTROL * (popcount64(control[0]) - popcount64(control[1])) +
+         w.SQUARE_CONTROL_FORWARD * (popcount64(control[0] & forward_white) - popcount64(control[1] & forward_black));
 }
 
 // Material that cannot win keeps only the positional part of the score;
@@ -186,6 +191,8 @@ int evaluate_general_terms(gamestate_t *game, uint8_t side_to_move, eval_state_t
   std::memset(&st->ei.attack, 0, sizeof st->ei.attack);
   if (game->pawn_structure) prefetch_pawntable(game->pawn_structure, board->pawn_hash);
   st->side_to_move = side_to_move >> 7;
+  st->phase = game_phase(board);
+  st->tables = &evaluation_tables[st->phase];
 
   count_material(board, st);
   for (int side = 0; side < 2; side++) {
@@ -204,7 +211,7 @@ int evaluate_general_terms(gamestate_t *game, uint8_t side_to_move, eval_state_t
   }
 
   ev = material_balance(board, st);
-  ev += castling_state(board, game->root_board ? game->root_board : board);
+  ev += castling_state(board, game->root_board ? game->root_board : board, st->tables->w);
 
   *pawns = evaluate_pawn_structure(game);
   ev += pawn_structure_terms(board, *pawns, st);
@@ -226,8 +233,8 @@ int evaluate_general_terms(gamestate_t *game, uint8_t side_to_move, eval_state_t
     for (int type = PAWN; type <= KING; type++) attack->all_attacks[side] |= attack->attacks[side][type];
   }
 
-  ev += hanging_pieces(board, attack);
-  ev += square_control(attack);
+  ev += hanging_pieces(board, attack, *st->tables);
+  ev += square_control(attack, st->tables->w);
   return ev;
 }
 

@@ -92,6 +92,19 @@ def test_seteval_knows_every_parameter(engine):
     check_equal(values, [1030, 1056], "scores")
 
 
+def test_seteval_sets_each_half_of_a_weight(engine):
+    # King and queen against king has a phase of 4 (of 24): the queen's
+    # value is (4 x middlegame + 20 x endgame) / 24, and the lone-king score
+    # adds 55 to it.
+    values, _ = evaluations(engine, [
+        "seteval QUEEN_BASE_EG=1075", kqk("d1"), "eval",
+        "seteval QUEEN_BASE_MG=1075", kqk("d1"), "eval",
+        "seteval QUEEN_BASE=975", kqk("d1"), "eval",
+        "seteval QUEEN_BASE_XG=1075", kqk("d1"), "eval",
+    ])
+    check_equal(values, [(4 * 975 + 20 * 1075) // 24 + 55, 1075 + 55, 975 + 55, 975 + 55], "scores")
+
+
 # A tunable changed between two evaluations of the same position, its
 # old and new value, and how much the second score must differ from the
 # first: each cache that holds scores (the evaluation cache, the rook

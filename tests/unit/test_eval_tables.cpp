@@ -135,6 +135,37 @@ TEST_F(EvalTables, RangesAreEnforced)
   EXPECT_FALSE(evaluation_parameter_range("NO_SUCH_TERM", &low, &high));
 }
 
+// Each weight is a pair: NAME sets both halves, NAME_MG and NAME_EG one;
+// the weights of a phase blend the halves by it.
+TEST_F(EvalTables, HalvesOfAWeightBlendByThePhase)
+{
+  ASSERT_TRUE(set_evaluation_parameter("ROOK_OPEN_FILE_MG", 40));
+  ASSERT_TRUE(set_evaluation_parameter("ROOK_OPEN_FILE_EG", 17));
+  EXPECT_EQ(ROOK_OPEN_FILE, 40);
+  EXPECT_EQ(ROOK_OPEN_FILE_EG, 17);
+  const struct { int phase, weight; } cases[] = {{24, 40}, {0, 17}, {12, (40 * 12 + 17 * 12) / 24}, {5, (40 * 5 + 17 * 19) / 24}};
+  for (const auto &c : cases) EXPECT_EQ(evaluation_tables[c.phase].w.ROOK_OPEN_FILE, c.weight) << "phase " << c.phase;
+  ASSERT_TRUE(set_evaluation_parameter("ROOK_OPEN_FILE", 25));
+  for (int phase = 0; phase <= MAX_PHASE; phase++) EXPECT_EQ(evaluation_tables[phase].w.ROOK_OPEN_FILE, 25);
+  int low, high;
+  EXPECT_TRUE(evaluation_parameter_range("ROOK_OPEN_FILE_EG", &low, &high));
+  EXPECT_FALSE(set_evaluation_parameter("ROOK_OPEN_FILE_XG", 20));
+  EXPECT_FALSE(set_evaluation_parameter("_EG", 20));
+  EXPECT_FALSE(set_evaluation_parameter("ROOK_OPEN_FILE_EG", high + 1));
+}
+
+TEST_F(EvalTables, GamePhaseCountsThePieces)
+{
+  const struct { const char *fen; int phase; } cases[] = {
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 24},
+    {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", 2},
+    {"4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - - 0 1", 0},
+    {"qqqqk3/8/8/8/8/8/8/QQQQK3 w - - 0 1", 24},  // promotions stay at the top
+    {"r3k3/8/8/8/8/8/8/1NB1KQ2 w - - 0 1", 8},
+  };
+  for (const auto &c : cases) EXPECT_EQ(game_phase(fen_game_t(c.fen).board()), c.phase) << c.fen;
+}
+
 // The named sets: "classic" restores every hand-set value; an unknown set
 // changes nothing.
 TEST_F(EvalTables, ParameterSets)
