@@ -206,7 +206,12 @@ int static_evaluation(gamestate_t *game, uint8_t side_to_move, int alpha, int be
 // Static exchange evaluation of a move, from the mover's point of view.
 int static_exchange_evaluation(const board_t *board, uint32_t move);
 
-// Tablebases: this build has none.
+// Syzygy endgame tables (eval/tablebase.h has the rest). initialise_tablebase
+// takes the tables of path quietly, add_tablebase_path adds directories
+// (separated by ':') to those in use, and tablebase_flags tells what was
+// found: two bits per number of men from three on, 0 none, 1 some, 2 all.
+// The cache size and WDL fraction are not used. A build without libfathom
+// finds none.
 int initialise_tablebase(const char *path, int cache_size, int wdl_fraction);
 void add_tablebase_path(const char *path);
 unsigned tablebase_flags();

@@ -7,7 +7,8 @@
 # On a fresh machine it first installs what the tests need: the tool chain,
 # GoogleTest, clang's fuzzer runtime, the Debian chess engines and book
 # used as opponents and oracles, and XBoard with a virtual X server and the
-# polyglot adapter, the interface some tests play under.
+# polyglot adapter, the interface some tests play under; libfathom for the
+# endgame tables and fathom, their oracle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,10 @@ ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 
 command -v xvfb-run >/dev/null || need+=(xvfb)
 command -v xauth >/dev/null || need+=(xauth)
 [ -x /usr/games/polyglot ] || need+=(polyglot)
+# Syzygy tablebase probing, and the command that judges the engine's moves
+# in the tables.
+[ -e /usr/include/tbprobe.h ] || need+=(libfathom-dev)
+[ -x /usr/games/fathom ] || need+=(fathom)
 # Another apt-get (a job of the machine's start-up, or a second test run)
 # may hold the package lock for a while: it is waited for, not taken as a
 # failure.

@@ -13,6 +13,7 @@
 #include "computer/legal_move.h"
 #include "computer/pv_insertion.h"
 #include "computer/pv_output.h"
+#include "eval/syzygy.h"
 #include "evaluate.h"
 #include "hash/hashtable.h"
 #include "inline/game.h"
@@ -56,7 +57,11 @@ struct root_moves_t {
   int64_t nodes[MAX_MOVES];  // nodes spent on the move in the last iteration
   bool legal[MAX_MOVES];
   int legal_moves;
+  tablebase_root_t tables;   // what the endgame tables say of the root
 };
+
+// A root move's score as shown: the tables' verdict unless a mate was found.
+int shown_score(const root_moves_t &root, int m) { return tablebase_shown_score(root.tables, root.score[m]); }
 
 // The line of one root move, as the search of that move left it.
 struct root_line_t {
@@ -144,6 +149,19 @@ bool restrict_root_moves(root_moves_t &root, const root_request_t &request)
   }
   root.legal_moves = kept;
   return true;
+}
+
+// In the endgame tables only the moves that keep the best result are
+// searched.
+void keep_tablebase_moves(gamestate_t *game, root_moves_t &root)
+{
+  root.tables = tablebase_root_moves(game, &root.movelist, root.legal);
+  for (int n = 0; n < root.movelist.num_moves; n++) {
+    if (root.legal[n] || root.score[n] == ILLEGAL_MOVE_SCORE) continue;
+    root.score[n] = root.eval[n] = ILLEGAL_MOVE_SCORE;
+    root.nodes[n] = ILLEGAL_MOVE_SCORE;
+    root.legal_moves--;
+  }
 }
 
 // The legal root moves, against which moves are written in SAN.
@@ -330,7 +348,7 @@ void print_uci_lines(const gamestate_t *game, int iteration, const best_lines_t 
 {
   print_uci_nps(game, microseconds);
   for (int i = 0; i < lines.count; i++)
-    print_uci_line(game, iteration, i + 1, root.score[lines.index[i]], lines.line[i].move, lines.line[i].length);
+    print_uci_line(game, iteration, i + 1, shown_score(root, lines.index[i]), lines.line[i].move, lines.line[i].length);
 }
 
 }  // namespace
@@ -395,6 +413,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   movelist_t legal;
   legal_root_moves(root, &legal);
   const bool restricted = restrict_root_moves(root, request);
+  keep_tablebase_moves(game, root);
 
   load_dynamic_psq(game);
   share_static_psq(game->dynamic_psq);
@@ -409,10 +428,11 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   // The book knows nothing of the moves an interface left out.
   if (!restricted && play_book_move(game, legal, start_time)) return true;
 
-  print_xboard_first_line(game, root.movelist.move[best_move], root.eval[best_move], &legal,
+  print_xboard_first_line(game, root.movelist.move[best_move],
+                          tablebase_shown_score(root.tables, root.eval[best_move]), &legal,
                           centiseconds_since(start_time));
   // A UCI interface has a score and a line even for a move played at once.
-  print_uci_first_line(game, root.movelist.move[best_move], root.eval[best_move]);
+  print_uci_first_line(game, root.movelist.move[best_move], tablebase_shown_score(root.tables, root.eval[best_move]));
   if (root.legal_moves == 1 && request.lone_move_at_once && !game->analysing) {
     playmove(game, root.movelist.move[best_move]);
     return true;
@@ -491,7 +511,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
       // the interface is shown the line of the move that will be played.
       if (best_move != shown_best_move) {
         if (wanted == 1)
-          print_uci_iteration(game, depth + 1, root.score[best_move], get_timer() - start_time);
+          print_uci_iteration(game, depth + 1, shown_score(root, best_move), get_timer() - start_time);
         else
           print_uci_lines(game, depth + 1, best_lines, root, get_timer() - start_time);
       }
@@ -505,10 +525,10 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     insert_pv_in_transposition_table(game, root.score[best_move]);
 
     if (wanted == 1)
-      print_uci_iteration(game, depth + 1, root.score[best_move], get_timer() - start_time);
+      print_uci_iteration(game, depth + 1, shown_score(root, best_move), get_timer() - start_time);
     else
       print_uci_lines(game, depth + 1, best_lines, root, get_timer() - start_time);
-    print_xboard_iteration(game, depth + 1, root.score[best_move], centiseconds_since(start_time));
+    print_xboard_iteration(game, depth + 1, shown_score(root, best_move), centiseconds_since(start_time));
     shown_best_move = best_move;
 
     if (std::abs(best_score) > MATE_FOUND) {

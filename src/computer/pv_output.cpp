@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "eval/syzygy.h"
 #include "hash/hashtable.h"
 #include "square.h"
 #include "timer/timer.h"
@@ -62,10 +63,17 @@ void add_uci_score(line_t &line, int score)
   line.add("score mate %d ", score > 0 ? moves : -moves);
 }
 
+// With endgame tables in use, the positions found in them.
+void add_tablebase_hits(line_t &line)
+{
+  if (largest_tablebase() > 0) line.add("tbhits %llu ", static_cast<unsigned long long>(tablebase_hits()));
+}
+
 void add_uci_statistics(line_t &line, const gamestate_t *game)
 {
   line.add("nodes %llu time %d hashfull %d seldepth %d ", static_cast<unsigned long long>(game->moves_searched),
            peek_timer(game), table_fill(game->transposition_table), game->seldepth);
+  add_tablebase_hits(line);
 }
 
 }  // namespace
@@ -141,8 +149,10 @@ void print_uci_first_line(const gamestate_t *game, move_t move, int score)
   line_t line;
   line.add("info depth 1 ");
   add_uci_score(line, score);
-  line.add("nodes %llu time %u hashfull %d seldepth %d pv ", static_cast<unsigned long long>(game->moves_searched),
+  line.add("nodes %llu time %u hashfull %d seldepth %d ", static_cast<unsigned long long>(game->moves_searched),
            static_cast<unsigned>(peek_timer(game)), table_fill(game->transposition_table), game->seldepth);
+  add_tablebase_hits(line);
+  line.add("pv ");
   add_coordinates(line, move);
   line.add(" \n");
   line.send(game->uci_output);

@@ -10,6 +10,9 @@ void handle_xboard_off(loop_state_t *loop, const char *line);
 void handle_protover(loop_state_t *loop, const char *line);
 void handle_option(loop_state_t *loop, const char *line);
 void handle_egtpath(loop_state_t *loop, const char *line);
+// tablebase_report.cpp: "egtpath syzygy PATH", whose directories replace
+// those in use.
+void handle_egtpath_syzygy(loop_state_t *loop, const char *line);
 void handle_analyse(loop_state_t *loop, const char *line);
 void handle_ping(loop_state_t *loop, const char *line);
 void handle_variant(loop_state_t *loop, const char *line);

@@ -33,6 +33,7 @@ const command_t commands[] = {
   {{{"new", EXACT}}, ALWAYS, handle_new},
   {{{"accepted", WORD}, {"rejected", WORD}}, ALWAYS, handle_ignored},
   {{{"option", WORD}}, ALWAYS, handle_option},
+  {{{"egtpath syzygy", WORD}}, ALWAYS, handle_egtpath_syzygy},
   {{{"egtpath gaviota", WORD}}, ALWAYS, handle_egtpath},
   {{{"egtbpath", WORD}}, ALWAYS, handle_egtbpath},
   {{{"book", WORD}}, ALWAYS, handle_book},

@@ -56,9 +56,10 @@ void handle_book(loop_state_t *loop, const char *line)
   if (!loop->game->book) tell_user(loop, "Cannot open opening book %s", name);
 }
 
-void handle_egtbpath(loop_state_t *, const char *line)
+void handle_egtbpath(loop_state_t *loop, const char *line)
 {
   add_tablebase_path(skip_blanks(argument_text(line, "egtbpath")));
+  tell_unreadable_tablebase_directories(loop);
   unsigned flags = tablebase_flags();
   if (flags)
     print_tablebase_availability(flags, true);

@@ -37,6 +37,10 @@ const help_topic_t help_topic[] = {
     {"egtbpath", "egtbpath DIR, egtpath gaviota DIR",
      "  Add DIR to the folders searched for endgame tablebases, and report\n"
      "  which tablebases are found.\n"},
+    {"egtpath", "egtpath syzygy DIR[:DIR...]",
+     "  Use the Syzygy endgame tables in these folders (separated by ':'),\n"
+     "  in place of any given before, and report the folders that cannot be\n"
+     "  read.\n"},
     {"eval", nullptr,
      "  Print the static evaluation of the current position, in centipawns\n"
      "  from the side to move's point of view.\n"},

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "computer/computer.h"
+#include "eval/syzygy.h"
 #include "hash/hashtable.h"
 #include "inline/game.h"
 #include "interface/commands.h"
@@ -17,6 +18,7 @@
 #include "interface/line_text.h"
 #include "interface/log.h"
 #include "interface/position_check.h"
+#include "interface/tablebase_report.h"
 #include "misc/input_reader.h"
 #include "movegen.h"
 #include "rules/move_text.h"
@@ -205,6 +207,12 @@ const uci_option_t uci_options[] = {
   {"MultiPV", OPTION_SPIN, 1, 1, MAX_LINES, nullptr, true, set_multipv},
   {"Clear Hash", OPTION_BUTTON, 0, 0, 0, nullptr, true, clear_hash},
   {"Log File", OPTION_STRING, 0, 0, 0, "<empty>", true, set_log_file},
+  {"SyzygyPath", OPTION_STRING, 0, 0, 0, "<empty>", true,
+   [](loop_state_t *loop, option_value_t value) { use_syzygy_path(loop, value.text); }},
+  {"SyzygyProbeDepth", OPTION_SPIN, 1, 1, 100, nullptr, true,
+   [](loop_state_t *, option_value_t value) { set_tablebase_probe_depth(value.number); }},
+  {"Syzygy50MoveRule", OPTION_CHECK, 0, 0, 0, "true", true,
+   [](loop_state_t *, option_value_t value) { set_tablebase_fifty_move_rule(value.number != 0); }},
 };
 
 void announce_option(const uci_option_t &option)

@@ -10,6 +10,7 @@
 #include "interface/commands.h"
 #include "interface/line_text.h"
 #include "interface/log.h"
+#include "eval/syzygy.h"
 #include "interface/tablebase_report.h"
 #include "interface/tell_user.h"
 #include "interface/xboard.h"
@@ -55,6 +56,7 @@ void handle_protover(loop_state_t *loop, const char *)
                     PROGRAM_NAME, PROGRAM_VERSION, PROGRAM_VERSION, build_date(), PROGRAM_ARCH);
   log_xboard_output("feature option=\"Opening book (polyglot) -file %s\"\n",
                     loop->pgbook_file ? loop->pgbook_file : "");
+  if (tablebase_probing_available()) log_xboard_output("feature egt=\"syzygy\"\n");
   log_xboard_output("feature done=1\n");
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "eval/syzygy.h"
 #include "evaluate.h"
 #include "hash/hashtable.h"
 #include "inline/game.h"
@@ -235,6 +236,11 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
       }
     }
   }
+
+  // Few men left after a capture or pawn move: the endgame tables may know.
+  int tablebase_score;
+  if (!excluded && probe_tablebase_in_search(game, depth, draft, alpha, beta, &tablebase_score))
+    return tablebase_score;
 
   if (draft < PLY && !in_check) return quiescence(game, depth, 0, alpha, beta);
 

@@ -80,10 +80,14 @@ UCI_IDENTIFICATION = ("\nid name Vesk Dorrin 821 (x86_64)\nid author Quarvel\n"
                       "option name Ponder type check default true\n"
                       "option name MultiPV type spin default 1 min 1 max 32\n"
                       "option name Clear Hash type button\n"
-                      "option name Log File type string default <empty>\nuciok\n")
+                      "option name Log File type string default <empty>\n"
+                      "option name SyzygyPath type string default <empty>\n"
+                      "option name SyzygyProbeDepth type spin default 1 min 1 max 100\n"
+                      "option name Syzygy50MoveRule type check default true\nuciok\n")
 XBOARD_FEATURES = (r'feature setboard=1 smp=1 time=1 sigint=0 colors=0 ping=1 memory=1 analyze=1 pause=1 nps=1 '
                    r'myname="Vesk Dorrin 821" myversion="\[821 [A-Z][a-z]{2} \d{1,2} \d{4} \(x86_64\)\]"\n'
                    r'feature option="Opening book \(polyglot\) -file %s"\n'
+                   r'(?:feature egt="syzygy"\n)?'  # when built to read Syzygy tables
                    r'feature done=1\n')
 
 

@@ -26,8 +26,8 @@ command_handler_t handler_of(const loop_state_t &loop, const char *line)
 
 TEST(InterfaceDispatch, TableHasEveryEntryEndingWithTheMove)
 {
-  ASSERT_EQ(command_table_size(), 77);
-  EXPECT_EQ(command_table()[76].handler, handle_move);
+  ASSERT_EQ(command_table_size(), 78);
+  EXPECT_EQ(command_table()[77].handler, handle_move);
   EXPECT_EQ(command_table()[0].handler, handle_xboard);
 }
 
@@ -48,6 +48,8 @@ TEST(InterfaceDispatch, FirstMatchingEntryWins)
       {"test legal movegen", handle_test_legal_movegen},
       {"test foo", handle_test_unknown},
       {"lperft 3", handle_lperft},         // before "perft"
+      {"egtpath syzygy /tb", handle_egtpath_syzygy},
+      {"egtpath gaviota /tb", handle_egtpath},
       {"force setboard 8/8 w", handle_force_setboard},
       {"force", handle_force},
       {"setboard 8/8 w", handle_setboard},
