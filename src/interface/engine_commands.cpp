@@ -21,7 +21,11 @@ void handle_memory(loop_state_t *loop, const char *line)
 {
   uint64_t megabytes;
   if (!read_unsigned(argument_text(line, "memory"), &megabytes)) {
+<<<<<<< HEAD
     report_command_error(loop, "bad memory size", line);
+=======
+    tell_user(loop, "No size given: memory MB");
+>>>>>>> uic
     return;
   }
   loop->hash_size = hash_entries_for_megabytes(megabytes);
@@ -87,7 +91,10 @@ void handle_seteval(loop_state_t *loop, const char *line)
 {
   const char *text = skip_blanks(argument_text(line, "seteval"));
   const char *equals = std::strchr(text, '=');
-  if (!equals) return;
+  if (!equals) {
+    tell_user(loop, "No value given: seteval NAME=VALUE");
+    return;
+  }
   char name[MAX_INPUT_LINE + 1];
   std::snprintf(name, sizeof name, "%.*s", static_cast<int>(equals - text), text);
   cut_trailing_blanks(name);

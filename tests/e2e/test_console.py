@@ -266,8 +266,12 @@ def test_evaluation_commands(engine):
         check(re.fullmatch(r"Static evaluation: -?\d+\n#0w>", e.read_until_prompt()) is not None, "eval")
         e.send("seteval NO_SUCH_TERM = 5")
         check_equal(e.read_until_prompt(), "Unknown evaluation parameter: NO_SUCH_TERM\n#0w>", "unknown name")
-        e.send("seteval without an equals sign")
-        check_equal(e.read_until_prompt(), "#0w>", "a line without = is ignored")
+        for line in ("seteval without an equals sign", "seteval"):
+            e.send(line)
+            check_equal(e.read_until_prompt(), "No value given: seteval NAME=VALUE\n#0w>", line)
+        for line in ("memory", "memory lots"):
+            e.send(line)
+            check_equal(e.read_until_prompt(), "No size given: memory MB\n#0w>", line)
 
 
 def test_unclaimed_lines_are_moves_or_unknown_commands(engine):
