@@ -21,11 +21,7 @@ void handle_memory(loop_state_t *loop, const char *line)
 {
   uint64_t megabytes;
   if (!read_unsigned(argument_text(line, "memory"), &megabytes)) {
-<<<<<<< HEAD
     report_command_error(loop, "bad memory size", line);
-=======
-    tell_user(loop, "No size given: memory MB");
->>>>>>> uic
     return;
   }
   loop->hash_size = hash_entries_for_megabytes(megabytes);

@@ -271,7 +271,7 @@ def test_evaluation_commands(engine):
             check_equal(e.read_until_prompt(), "No value given: seteval NAME=VALUE\n#0w>", line)
         for line in ("memory", "memory lots"):
             e.send(line)
-            check_equal(e.read_until_prompt(), "No size given: memory MB\n#0w>", line)
+            check_equal(e.read_until_prompt(), "Error (bad memory size): %s\n#0w>" % line, line)
 
 
 def test_unclaimed_lines_are_moves_or_unknown_commands(engine):
