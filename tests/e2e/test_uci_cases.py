@@ -66,6 +66,10 @@ CASES = [
     ("a mated root", ["position fen " + CHECKMATE, "go movetime 500"],
      [r"^info depth 0 score mate 0\nbestmove 0000$"], [r"^info depth [1-9]"]),
 
+    # A node limit holds for all threads together.
+    ("a node limit with helper threads", ["setoption name Threads value 4", "position fen " + MIDDLE_GAME, "go nodes 1000"],
+     [r"^bestmove "], [r"nodes (?:1[1-9]\d\d|[2-9]\d{3}|\d{5,}) "]),
+
     # The deepest position searched, at least as deep as the iteration.
     ("seldepth", ["position fen " + MIDDLE_GAME, "go depth 6"],
      [r"^info depth 1 .* seldepth [1-9]\d* pv ", r"^info depth 6 .* seldepth (?:[6-9]|\d\d) pv "], []),
