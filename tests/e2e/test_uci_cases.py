@@ -30,6 +30,9 @@ CASES = [
     # searches on (currmove lines come only after a second) until "stop".
     ("movetime beside clocks", ["position fen " + MIDDLE_GAME, "go wtime 200000 btime 200000 movetime 1000", 3.0],
      [r"^bestmove "], [ILLEGAL]),
+    # A large increment on a low clock: the move is made before the clock runs out.
+    ("a low clock with a large increment",
+     ["position fen " + MIDDLE_GAME, "go wtime 500 btime 500 winc 5000 binc 5000", 1.5], [r"^bestmove "], []),
     ("infinite beside clocks", ["position fen " + MIDDLE_GAME, "go infinite wtime 2000 btime 2000", 1.6],
      [r"^info currmove "], [r"^bestmove"]),
     ("ponder beside a time for the move", ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 1.6],
