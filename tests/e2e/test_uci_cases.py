@@ -23,7 +23,8 @@ CASES = [
     # A refused move is answered in UCI lines, with the moves the GUI could
     # have sent.
     ("a refused move", ["position startpos moves e1e3"],
-     [r"^info string Illegal move: e1e3$", r"^info string Legal moves: (?:[a-h][1-8][a-h][1-8] ){19}[a-h][1-8][a-h][1-8]$"],
+     [r"^info string Illegal move: e1e3$",
+      r"^info string Legal moves: (?:[a-h][1-8][a-h][1-8] ){19}[a-h][1-8][a-h][1-8]$"],
      []),
 
     # The time for the move holds whatever clocks come with it; "infinite"
@@ -70,7 +71,8 @@ CASES = [
      [r"^info depth 0 score mate 0\nbestmove 0000$"], [r"^info depth [1-9]"]),
 
     # A node limit holds for all threads together.
-    ("a node limit with helper threads", ["setoption name Threads value 4", "position fen " + MIDDLE_GAME, "go nodes 1000"],
+    ("a node limit with helper threads",
+     ["setoption name Threads value 4", "position fen " + MIDDLE_GAME, "go nodes 1000"],
      [r"^bestmove "], [r"nodes (?:1[1-9]\d\d|[2-9]\d{3}|\d{5,}) "]),
 
     # The deepest position searched, at least as deep as the iteration.
