@@ -489,6 +489,7 @@ void handle_uci_go(loop_state_t *loop, const char *line)
     request.moves = go.limits.searchmoves;
     request.num_moves = go.limits.num_searchmoves;
   }
+  const size_t moves_before = game->moves_played;
   const bool played = !loop->position_refused && computer_play(game, go.budget.depth, request);
   game->max_nodes = max_nodes;
   hold_answer_for_gui(game, go);
@@ -496,6 +497,6 @@ void handle_uci_go(loop_state_t *loop, const char *line)
   bestmove_text(game, played, answer);
   // The GUI owns the game: the next "go" searches the position the last
   // "position" set up, not the one after the engine's own move.
-  if (played) takeback_no_check(game);
+  if (played && game->moves_played > moves_before) takeback_no_check(game);
   log_xboard_output("%s", answer);
 }
