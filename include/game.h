@@ -93,6 +93,7 @@ struct gamestate_t {
   uint64_t positions_evaluated, moves_searched, positions_in_hashtable, branches_pruned,
       branches_pruned_1st;
   int seldepth;  // half-moves from the root to the deepest position searched
+  uint64_t nodes_counted;  // of moves_searched, what the threads' shared node count holds
   size_t max_nodes;
   // The search's stores into the transposition table not yet added to its
   // count (see store_search_result).

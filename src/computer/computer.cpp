@@ -23,6 +23,7 @@
 #include "search/move_order.h"
 #include "search/principal_variation.h"
 #include "search/search.h"
+#include "smp/node_limit.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
 
@@ -385,6 +386,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   game->positions_evaluated = game->moves_searched = game->positions_in_hashtable = 0;
   game->branches_pruned = game->branches_pruned_1st = 0;
   game->seldepth = 0;
+  start_node_count(game);
 
   game->score[game->moves_played + 1] = static_cast<int16_t>(-game->score[game->moves_played]);
   settle_castling(game->board);

@@ -110,7 +110,7 @@ int read_searchmoves(const gamestate_t *game, const char *line, move_t *moves)
 // or "ponderhit". The input handler leaves its marks in the game: after
 // "stop" the search reads no more input, after "ponderhit" the clock of the
 // line runs.
-bool released_by_gui(const gamestate_t *game, const go_limits_t &go)
+bool gui_released(const gamestate_t *game, const go_limits_t &go)
 {
   if (!game->check_keyboard) return true;
   return go.ponder && !go.infinite && !game->awaiting_ponderhit;
@@ -123,8 +123,8 @@ bool released_by_gui(const gamestate_t *game, const go_limits_t &go)
 // way stops there, and answers at once).
 void hold_answer_for_gui(gamestate_t *game, const go_command_t &go)
 {
-  if (!go.budget.released_by_gui) return;
-  while (!released_by_gui(game, go.limits)) {
+  if (!go.budget.ended_by_gui) return;
+  while (!gui_released(game, go.limits)) {
     if (!wait_for_input_line()) return;
     uci_keyboard_input_on_move(game);
   }
@@ -392,7 +392,9 @@ go_budget_t go_budget(const go_limits_t &go, int side)
   if (go.mate) budget.depth = std::min(budget.depth, plies_for_mate_in(*go.mate));
   budget.nodes = go.nodes;
   const bool other_limit = go.depth || go.mate || go.nodes;
-  if (go.movetime) {
+  if (go.infinite) {
+    budget.clock = GO_NO_CLOCK;
+  } else if (go.movetime) {
     budget.clock = GO_MOVETIME;
     budget.movetime = *go.movetime;
   } else if (go.time_left[side]) {
@@ -401,8 +403,8 @@ go_budget_t go_budget(const go_limits_t &go, int side)
     budget.clock = GO_MOVETIME;
     budget.movetime = DEFAULT_MOVE_TIME;
   }
-  budget.released_by_gui = go.infinite || go.ponder;
-  budget.lone_move_at_once = budget.clock != GO_NO_CLOCK && !other_limit && !budget.released_by_gui;
+  budget.ended_by_gui = go.infinite || go.ponder;
+  budget.lone_move_at_once = budget.clock != GO_NO_CLOCK && !other_limit && !budget.ended_by_gui;
   return budget;
 }
 
@@ -427,12 +429,7 @@ go_command_t apply_go_parameters(loop_state_t *loop, gamestate_t *game, const ch
       break;
   }
   game->awaiting_ponderhit = false;
-  if (go.limits.infinite) {
-    game->time_per_move = 0;
-    set_infinite_time(game);
-  } else if (go.limits.ponder) {
-    hold_clock_until_ponderhit(game);
-  }
+  if (go.limits.ponder && !go.limits.infinite) hold_clock_until_ponderhit(game);
   return go;
 }
 
@@ -487,11 +484,12 @@ void handle_uci_go(loop_state_t *loop, const char *line)
 {
   gamestate_t *game = loop->game;
   const go_command_t go = apply_go_parameters(loop, game, line);
-  game->check_keyboard = go.budget.released_by_gui ? uci_input_on_open_search : uci_keyboard_input_on_move;
+  game->check_keyboard = go.budget.ended_by_gui ? uci_input_on_open_search : uci_keyboard_input_on_move;
   // The node limit of the line belongs to this search alone; a standing
   // limit ("maxnodes") still caps it.
   const size_t max_nodes = game->max_nodes;
-  if (go.budget.nodes && (!max_nodes || go.budget.nodes < max_nodes)) game->max_nodes = static_cast<size_t>(go.budget.nodes);
+  if (go.budget.nodes && (!max_nodes || go.budget.nodes < max_nodes))
+    game->max_nodes = static_cast<size_t>(go.budget.nodes);
   root_request_t request;
   request.lines = std::max(loop->multipv, 1);
   request.lone_move_at_once = go.budget.lone_move_at_once;
@@ -499,6 +497,7 @@ void handle_uci_go(loop_state_t *loop, const char *line)
     request.moves = go.limits.searchmoves;
     request.num_moves = go.limits.num_searchmoves;
   }
+  const size_t moves_before = game->moves_played;
   const bool played = !loop->position_refused && computer_play(game, go.budget.depth, request);
   game->max_nodes = max_nodes;
   hold_answer_for_gui(game, go);
@@ -506,6 +505,6 @@ void handle_uci_go(loop_state_t *loop, const char *line)
   bestmove_text(game, played, answer);
   // The GUI owns the game: the next "go" searches the position the last
   // "position" set up, not the one after the engine's own move.
-  if (played) takeback_no_check(game);
+  if (played && game->moves_played > moves_before) takeback_no_check(game);
   log_xboard_output("%s", answer);
 }

@@ -19,16 +19,16 @@ const char *replay_game(gamestate_t *game, const char *moves);
 
 // The limits a "go" line gives, as it gives them, whatever their order.
 struct go_limits_t {
-  std::optional<int> movetime;       // milliseconds for this move
-  std::optional<int> time_left[2];   // wtime, btime
-  int time_inc[2];                   // winc, binc; 0 when not given
-  int movestogo;                     // 0 when not given
-  std::optional<int> depth;          // half-moves
-  std::optional<int> mate;           // moves
-  uint64_t nodes;                    // 0 when not given
-  bool infinite;                     // the GUI ends the search with "stop"
-  bool ponder;                       // the GUI ends it with "ponderhit" or "stop"
-  int num_searchmoves;               // the root moves to choose from; 0: all
+  std::optional<int> movetime;      // milliseconds for this move
+  std::optional<int> time_left[2];  // wtime, btime
+  int time_inc[2];                  // winc, binc; 0 when not given
+  int movestogo;                    // 0 when not given
+  std::optional<int> depth;         // half-moves
+  std::optional<int> mate;          // moves
+  uint64_t nodes;                   // 0 when not given
+  bool infinite;                    // the GUI ends the search with "stop"
+  bool ponder;                      // the GUI ends it with "ponderhit" or "stop"
+  int num_searchmoves;              // the root moves to choose from; 0: all
   move_t searchmoves[MAX_MOVES];
 };
 go_limits_t read_go_limits(const gamestate_t *game, const char *line);
@@ -43,11 +43,11 @@ enum go_clock_t { GO_NO_CLOCK, GO_MOVETIME, GO_GAME_CLOCK };
 // stop the search at whichever comes first. "infinite" lifts the clock, and
 // "ponder" holds it until "ponderhit".
 struct go_budget_t {
-  int depth;          // depth limit of the root driver
-  uint64_t nodes;     // 0: no node limit
-  go_clock_t clock;   // with "ponder", the clock from "ponderhit" on
-  int movetime;       // with GO_MOVETIME
-  bool released_by_gui;    // "infinite" or "ponder": the answer waits for the GUI
+  int depth;               // depth limit of the root driver
+  uint64_t nodes;          // 0: no node limit
+  go_clock_t clock;        // with "ponder", the clock from "ponderhit" on
+  int movetime;            // with GO_MOVETIME
+  bool ended_by_gui;       // "infinite" or "ponder": the answer waits for the GUI
   bool lone_move_at_once;  // a clock alone rules: a single legal move needs no search
 };
 go_budget_t go_budget(const go_limits_t &limits, int side);

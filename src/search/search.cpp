@@ -20,6 +20,7 @@
 #include "search/principal_variation.h"
 #include "search/table_store.h"
 #include "search/zugzwang.h"
+#include "smp/node_limit.h"
 #include "smp/smp.h"
 
 namespace {
@@ -197,7 +198,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
 
   if (depth > MAX_FULL_WIDTH_DEPTH) return static_evaluation(game, me, alpha, beta);
 
-  if (game->max_nodes && game->moves_searched >= game->max_nodes) abort_search = true;
+  if (game->max_nodes && node_limit_reached(game)) abort_search = true;
   if (game->check_keyboard && game->check_keyboard(game)) abort_search = true;
   poll_clock(game);
   if (search_must_stop(game)) return 0;

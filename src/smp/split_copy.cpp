@@ -83,7 +83,7 @@ void copy_game_state_below_node(const gamestate_t *from, gamestate_t *to, size_t
 search_statistics_t get_search_statistics(const gamestate_t *game)
 {
   return {game->positions_evaluated, game->moves_searched, game->positions_in_hashtable, game->branches_pruned,
-          game->branches_pruned_1st, game->seldepth};
+          game->branches_pruned_1st, game->seldepth, game->nodes_counted};
 }
 
 void set_search_statistics(gamestate_t *game, const search_statistics_t &statistics)
@@ -94,6 +94,7 @@ void set_search_statistics(gamestate_t *game, const search_statistics_t &statist
   game->branches_pruned = statistics.branches_pruned;
   game->branches_pruned_1st = statistics.branches_pruned_1st;
   game->seldepth = statistics.seldepth;
+  game->nodes_counted = statistics.nodes_counted;
 }
 
 void add_search_statistics(gamestate_t *game, const search_statistics_t &statistics)
@@ -104,4 +105,5 @@ void add_search_statistics(gamestate_t *game, const search_statistics_t &statist
   game->branches_pruned += statistics.branches_pruned;
   game->branches_pruned_1st += statistics.branches_pruned_1st;
   game->seldepth = std::max(game->seldepth, statistics.seldepth);
+  game->nodes_counted += statistics.nodes_counted;
 }

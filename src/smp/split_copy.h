@@ -21,6 +21,7 @@ void copy_game_state_below_node(const gamestate_t *from, gamestate_t *to, size_t
 struct search_statistics_t {
   uint64_t positions_evaluated, moves_searched, positions_in_hashtable, branches_pruned, branches_pruned_1st;
   int seldepth;
+  uint64_t nodes_counted;
 };
 
 search_statistics_t get_search_statistics(const gamestate_t *game);

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int MOVE_OVERHEAD_MSEC = 50;
+
 // While pondering or analysing, the time is up as soon as input waits.
 bool check_keyboard(const gamestate_t *) { return keyboard_input_waiting(); }
 
@@ -37,11 +39,16 @@ int get_game_time_for_move(const gamestate_t *game)
   else n = game->root_moves_played + 15;
   if (n < 0) n = 10;
 
-  int t = game->time_left[game->running_clock] / n;
+  const int left = game->time_left[game->running_clock];
+  int t = left / n;
   int inc = game->time_inc[game->running_clock];
   if (inc) t = (4 * t) / 5 + (31 * inc) / 32;
-  if (n > 4) return t;
-  return static_cast<int>(t * 0.95);  // a reserve when the time control is near
+  if (n <= 4) t = static_cast<int>(t * 0.95);  // a reserve when the time control is near
+  // The increment comes only after the move: a low clock with a large
+  // increment must not plan beyond what the clock holds, less the time the
+  // move takes to reach the interface.
+  if (left > 0 && t > left - MOVE_OVERHEAD_MSEC) t = std::max(left - MOVE_OVERHEAD_MSEC, 0);
+  return t;
 }
 
 bool check_time_per_move_clock(const gamestate_t *game) { return peek_timer(game) >= game->time_per_move; }

@@ -23,13 +23,17 @@ CASES = [
     # A refused move is answered in UCI lines, with the moves the GUI could
     # have sent.
     ("a refused move", ["position startpos moves e1e3"],
-     [r"^info string Illegal move: e1e3$", r"^info string Legal moves: (?:[a-h][1-8][a-h][1-8] ){19}[a-h][1-8][a-h][1-8]$"],
+     [r"^info string Illegal move: e1e3$",
+      r"^info string Legal moves: (?:[a-h][1-8][a-h][1-8] ){19}[a-h][1-8][a-h][1-8]$"],
      []),
 
     # The time for the move holds whatever clocks come with it; "infinite"
     # searches on (currmove lines come only after a second) until "stop".
     ("movetime beside clocks", ["position fen " + MIDDLE_GAME, "go wtime 200000 btime 200000 movetime 1000", 3.0],
      [r"^bestmove "], [ILLEGAL]),
+    # A large increment on a low clock: the move is made before the clock runs out.
+    ("a low clock with a large increment",
+     ["position fen " + MIDDLE_GAME, "go wtime 500 btime 500 winc 5000 binc 5000", 1.5], [r"^bestmove "], []),
     ("infinite beside clocks", ["position fen " + MIDDLE_GAME, "go infinite wtime 2000 btime 2000", 1.6],
      [r"^info currmove "], [r"^bestmove"]),
     ("ponder beside a time for the move", ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 1.6],
@@ -65,6 +69,11 @@ CASES = [
      [r"^info depth 0 score cp 0\nbestmove 0000$"], [r"^info depth [1-9]"]),
     ("a mated root", ["position fen " + CHECKMATE, "go movetime 500"],
      [r"^info depth 0 score mate 0\nbestmove 0000$"], [r"^info depth [1-9]"]),
+
+    # A node limit holds for all threads together.
+    ("a node limit with helper threads",
+     ["setoption name Threads value 4", "position fen " + MIDDLE_GAME, "go nodes 1000"],
+     [r"^bestmove "], [r"nodes (?:1[1-9]\d\d|[2-9]\d{3}|\d{5,}) "]),
 
     # The deepest position searched, at least as deep as the iteration.
     ("seldepth", ["position fen " + MIDDLE_GAME, "go depth 6"],

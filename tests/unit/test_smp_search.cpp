@@ -116,4 +116,21 @@ TEST_F(SmpSearch, TimeLimitStopsEveryThread)
   EXPECT_TRUE(is_legal_in(game.get(), move));
 }
 
+// A node limit holds for all threads together, not for each of them.
+TEST_F(SmpSearch, NodeLimitHoldsForAllThreads)
+{
+  for (int threads : {1, 2, 4}) {
+    init_threads(threads);
+    for (size_t limit : {size_t(1000), size_t(20000), size_t(200000)}) {
+      game_ptr game = new_game("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16", 1 << 18);
+      game->max_nodes = limit;
+      watchdog_t watchdog(60);
+      ASSERT_TRUE(computer_play(game.get(), 60));
+      EXPECT_FALSE(watchdog.rescued());
+      EXPECT_GE(game->moves_searched, limit) << threads << " threads";
+      EXPECT_LE(game->moves_searched, limit + 50 * threads) << threads << " threads";
+    }
+  }
+}
+
 }  // namespace

@@ -45,6 +45,11 @@ const budget_case budget_cases[] = {
   {"increment adds most of itself", 60000, 2000, 0, 20, 2400 + 1937},
   {"negative moves to go count as ten", 60000, 0, -3, 0, 6000},
   {"a clock that ran out gives a negative budget", -500, 0, 0, 20, -25},
+  // The increment comes after the move: never more than the clock holds,
+  // less 50 ms for the move to reach the interface.
+  {"a low clock with a large increment", 500, 2000, 0, 20, 450},
+  {"the last move on a low clock", 1000, 0, 1, 40, 950},
+  {"a clock below the margin", 30, 1000, 0, 20, 0},
 };
 
 // How a failure and the test list show a case (rather than its bytes).

@@ -212,7 +212,7 @@ TEST_F(Uci, GoLimitsGiveOneBudget)
     EXPECT_EQ(game->check_clock, c.clock) << c.line;
     EXPECT_EQ(get_game_time_for_move(game), c.budget) << c.line;
     EXPECT_EQ(go.budget.lone_move_at_once, c.at_once) << c.line;
-    EXPECT_EQ(go.budget.released_by_gui, go.limits.infinite || go.limits.ponder) << c.line;
+    EXPECT_EQ(go.budget.ended_by_gui, go.limits.infinite || go.limits.ponder) << c.line;
     start_ponderhit_clock(game);
     EXPECT_EQ(game->check_clock, go.limits.ponder ? c.after_ponderhit : c.clock) << c.line << ", ponderhit";
   }
