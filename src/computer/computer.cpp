@@ -353,7 +353,6 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   // ends there is for the interface or the opponent to claim.
 
   start_clock(game);
-  const uint64_t start_time = game->start_time;
   prepare_hashtable_search(game->transposition_table);
 
   std::memset(game->principle_variation, 0, sizeof game->principle_variation);
@@ -400,10 +399,10 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   if (root.movelist.move[best_move] == hash_move) root.score[best_move] -= MATE_SCORE;
 
   // The book knows nothing of the moves an interface left out.
-  if (!restricted && play_book_move(game, legal, start_time)) return true;
+  if (!restricted && play_book_move(game, legal, game->start_time)) return true;
 
   print_xboard_first_line(game, root.movelist.move[best_move], root.eval[best_move], &legal,
-                          centiseconds_since(start_time));
+                          centiseconds_since(game->start_time));
   // A UCI interface has a score and a line even for a move played at once.
   print_uci_first_line(game, root.movelist.move[best_move], root.score[best_move]);
   if (root.legal_moves == 1 && !game->analysing) {
@@ -484,9 +483,9 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
       // the interface is shown the line of the move that will be played.
       if (best_move != shown_best_move) {
         if (wanted == 1)
-          print_uci_iteration(game, depth + 1, root.score[best_move], get_timer() - start_time);
+          print_uci_iteration(game, depth + 1, root.score[best_move], get_timer() - game->start_time);
         else
-          print_uci_lines(game, depth + 1, best_lines, root, get_timer() - start_time);
+          print_uci_lines(game, depth + 1, best_lines, root, get_timer() - game->start_time);
       }
       break;
     }
@@ -498,10 +497,10 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     insert_pv_in_transposition_table(game, root.score[best_move]);
 
     if (wanted == 1)
-      print_uci_iteration(game, depth + 1, root.score[best_move], get_timer() - start_time);
+      print_uci_iteration(game, depth + 1, root.score[best_move], get_timer() - game->start_time);
     else
-      print_uci_lines(game, depth + 1, best_lines, root, get_timer() - start_time);
-    print_xboard_iteration(game, depth + 1, root.score[best_move], centiseconds_since(start_time));
+      print_uci_lines(game, depth + 1, best_lines, root, get_timer() - game->start_time);
+    print_xboard_iteration(game, depth + 1, root.score[best_move], centiseconds_since(game->start_time));
     shown_best_move = best_move;
 
     if (std::abs(best_score) > MATE_FOUND) {

@@ -16,6 +16,7 @@
 #include "misc/genrand.h"
 #include "misc/input_reader.h"
 #include "misc/keypressed.h"
+#include "movegen.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
 
@@ -155,6 +156,18 @@ uint8_t search_root_side(const gamestate_t *game)
   return (below & 1) ? game->side_to_move ^ 0x80 : game->side_to_move;
 }
 
+// A ponder search stands on the reply the engine expects, the last move
+// before its root: that is the hint.
+void send_expected_reply_hint(const gamestate_t *game)
+{
+  if (game->root_moves_played < 1) return;
+  const size_t before = static_cast<size_t>(game->root_moves_played) - 1;
+  movelist_t legal;
+  generate_legal_moves(&legal, game->board_list + before, search_root_side(game) ^ 0x80);
+  char san[16];
+  log_xboard_output("Hint: %s\n", short_move_string(game->move_list[before], &legal, san));
+}
+
 // The waiting line is one the open search answers without stopping.
 bool waiting_line_is_answered_in_search(const gamestate_t *game)
 {
@@ -166,8 +179,9 @@ bool waiting_line_is_answered_in_search(const gamestate_t *game)
 
 bool line_is_answered_in_search(const char *line, bool analysing)
 {
-  if (line_begins_with_word(line, "ping") || line_begins_with_word(line, "pause")) return true;
-  return analysing && (streq(line, ".") || line_begins_with_word(line, "hint") || line_begins_with_word(line, "bk"));
+  for (const char *word : {"ping", "pause", "hint"})
+    if (line_begins_with_word(line, word)) return true;
+  return analysing && (streq(line, ".") || line_begins_with_word(line, "bk"));
 }
 
 bool input_on_open_search(gamestate_t *game)
@@ -180,19 +194,16 @@ bool input_on_open_search(gamestate_t *game)
     log_xboard_output("pong %s\n", text_from_character(line, 6));
   } else if (line_begins_with_word(line, "pause")) {
     pause_clock(game);
-  } else if (line_begins_with_word(line, "hint")) {
+  } else if (line_begins_with_word(line, "hint") && game->analysing) {
     send_best_move_hint(game, search_root_board(game), search_root_side(game));
+  } else if (line_begins_with_word(line, "hint")) {
+    send_expected_reply_hint(game);
   } else if (line_begins_with_word(line, "bk")) {
     send_book_moves(game->book, search_root_board(game), search_root_side(game));
   }
   // "." asks for a status line, which the engine does not send; the
   // interface then stops asking.
   return false;
-}
-
-bool open_search_must_stop(const gamestate_t *game)
-{
-  return keyboard_input_waiting() && !waiting_line_is_answered_in_search(game);
 }
 
 bool interrupt_on_line(gamestate_t *) { return input_line_waiting(); }

@@ -15,13 +15,10 @@ bool uci_keyboard_input_on_move(gamestate_t *game);
 // the end of input (the GUI is gone) stops the search as "stop" does.
 bool uci_input_on_open_search(gamestate_t *game);
 // Pondering and the searches of analysis. A line that asks nothing of the
-// position searched ("ping", "pause"; in analysis also ".", "hint", "bk")
+// position searched ("ping", "pause", "hint"; in analysis also ".", "bk")
 // is read and answered at once, and the search goes on; any other line
 // stops the search and is left for the command loop.
 bool input_on_open_search(gamestate_t *game);
-// Their clock check: the time is up when a line waits that is not
-// answered in the search.
-bool open_search_must_stop(const gamestate_t *game);
 bool line_is_answered_in_search(const char *line, bool analysing);
 // The long built-in tests (perft, benchmarks): true as soon as a line
 // waits, which the command loop then reads. The end of input does not stop

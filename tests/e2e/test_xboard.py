@@ -211,5 +211,19 @@ def test_pause_stops_the_clock_until_resume(engine):
         check("pong 1" not in text and "Illegal" not in text, "lines read during the pause are dropped:\n" + text)
 
 
+def test_a_pause_while_thinking_is_not_thinking_time(engine):
+    # One second per move and a pause of two and a half: the move still
+    # gets its second, and the thinking lines count only the thinking.
+    with xboard(engine, "post", "st 1") as e:
+        e.send("e2e4")
+        text = e.read_until(re.compile(r"^  4 [^\n]*\n", re.M))
+        e.send("pause")
+        time.sleep(2.5)
+        e.send("resume")
+        text += e.read_until(MOVE)
+        times = [int(line.split()[2]) for line in text.splitlines() if re.match(r" *\d+ +-?\d+ +\d+ +\d+ ", line)]
+        check(times and max(times) < 200, "thinking time without the pause:\n" + text)
+
+
 if __name__ == "__main__":
     run_tests(globals())

@@ -67,11 +67,9 @@ TEST_F(InterfaceInputHandlers, NothingWaitingMeansSearchOn)
   EXPECT_FALSE(keyboard_input_on_move(game));
   EXPECT_FALSE(uci_keyboard_input_on_move(game));
   EXPECT_FALSE(input_on_open_search(game));
-  EXPECT_FALSE(open_search_must_stop(game));
   feed("e2e4\n");
   EXPECT_TRUE(input_on_open_search(game));  // only looks
   EXPECT_TRUE(input_on_open_search(game));
-  EXPECT_TRUE(open_search_must_stop(game));
 }
 
 TEST_F(InterfaceInputHandlers, OpenSearchAnswersWhatLeavesThePositionAlone)
@@ -80,7 +78,7 @@ TEST_F(InterfaceInputHandlers, OpenSearchAnswersWhatLeavesThePositionAlone)
     const char *line;
     bool pondering, analysing;
   } cases[] = {
-      {"ping 3", true, true}, {"pause", true, true}, {".", false, true},     {"hint", false, true},
+      {"ping 3", true, true}, {"pause", true, true}, {".", false, true},     {"hint", true, true},
       {"bk", false, true},    {"e2e4", false, false}, {"new", false, false}, {"exit", false, false},
       {"undo", false, false}, {"pinged", false, false}, {". x", false, false},
   };
@@ -97,12 +95,9 @@ TEST_F(InterfaceInputHandlers, OpenSearchAnswersWhatLeavesThePositionAlone)
   playmove(game, move_string_to_move(game, "e7e5"));
   feed("ping 8\n.\nbk\nhint\nundo\n");
   std::string answers;
-  for (int n = 0; n < 4; n++) {
-    EXPECT_FALSE(open_search_must_stop(game));
+  for (int n = 0; n < 4; n++)
     answers += printed_by([&] { EXPECT_FALSE(input_on_open_search(game)); });
-  }
   EXPECT_EQ(answers, "pong 8\n no book moves\n\n") << "no hint before the search has stored a move";
-  EXPECT_TRUE(open_search_must_stop(game));
   EXPECT_TRUE(input_on_open_search(game));
   char line[MAX_INPUT_LINE + 1];
   ASSERT_TRUE(take_input_line(line));
