@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "game.h"
 #include "inline/game.h"
@@ -25,9 +25,11 @@ namespace {
 // The line buffer of the handlers that read while the engine thinks.
 char ponder_input[MAX_INPUT_LINE + 1];
 
-// The arguments of the pings read while the engine thinks about its move:
-// a ping is answered only once the move has been sent.
-std::vector<std::string> held_pings;
+// The lines read while the engine thinks about its move that do not steer
+// the search, in the order they came: they are carried out once it has
+// moved (or its move was called off). A ping among them is answered in its
+// turn, so that its pong still follows the move and every line before it.
+std::deque<std::string> held_lines;
 
 bool read_line() { return take_input_line(ponder_input); }
 
@@ -71,12 +73,6 @@ bool engine_move_called_off()
   return input_line_waiting() && peek_input_line(ponder_input) && line_calls_off_engine_move(ponder_input);
 }
 
-void answer_held_pings()
-{
-  for (const std::string &ping : held_pings) log_xboard_output("pong %s\n", ping.c_str());
-  held_pings.clear();
-}
-
 bool keyboard_input_on_move(gamestate_t *game)
 {
   if (!input_line_waiting()) return false;
@@ -106,15 +102,26 @@ bool keyboard_input_on_move(gamestate_t *game)
     return true;
   } else if (line_begins_with_word(line, "otim") || line_begins_with_word(line, "time")) {
     // the clocks are dealt with after the move
-  } else if (line_begins_with_word(line, "ping")) {
-    held_pings.emplace_back(text_from_character(line, 6));
   } else if (line_begins_with_word(line, "pause")) {
     pause_clock(game);
   } else if (streq(line, "quit")) {
     end_program_while_searching();
+  } else if (line[0]) {
+    // Anything else, a move typed ahead, a question or a ping, waits for
+    // the move.
+    held_lines.emplace_back(line);
   }
-  // Anything else, moves included, is dropped: the engine is thinking.
   return false;
+}
+
+bool lines_held() { return !held_lines.empty(); }
+
+bool take_held_line(char *line)
+{
+  if (held_lines.empty()) return false;
+  std::snprintf(line, MAX_INPUT_LINE + 1, "%s", held_lines.front().c_str());
+  held_lines.pop_front();
+  return true;
 }
 
 bool uci_keyboard_input_on_move(gamestate_t *game)

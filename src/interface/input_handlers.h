@@ -5,10 +5,17 @@
 
 #include "game.h"
 
-// The engine's own move (console and XBoard): acts on a waiting line at
-// once, except a line that calls the move off, which stops the search and
-// is left waiting.
+// The engine's own move (console and XBoard): a line that steers the
+// search ("?", "stop", "post", "pause", "quit", ...) acts at once; a line
+// that calls the move off stops the search and is left waiting; any other
+// line (a move typed ahead, "fen", "draw", ...) is held and carried out
+// after the move.
 bool keyboard_input_on_move(gamestate_t *game);
+// Lines held while the engine thought wait to be carried out.
+bool lines_held();
+// Takes the first of them into a buffer of MAX_INPUT_LINE + 1 characters;
+// false when none is held.
+bool take_held_line(char *line);
 // A UCI "go": "ponderhit", "stop" and "quit".
 bool uci_keyboard_input_on_move(gamestate_t *game);
 // A UCI "go infinite" or "go ponder", which the GUI ends: the same, and
@@ -32,7 +39,3 @@ bool interrupt_on_line(gamestate_t *game);
 bool line_calls_off_engine_move(const char *line);
 // Such a line is the next line of input.
 bool engine_move_called_off();
-// The pings read while the engine thought about its move are answered once
-// the move has been sent, or called off: the protocol wants no pong before
-// the move.
-void answer_held_pings();

@@ -107,10 +107,11 @@ def test_promotion_is_announced_with_its_piece(engine):
 
 def test_lines_read_while_thinking_do_not_stop_it(engine):
     # Everything but "?" and "stop" and the lines that call the move off
-    # leaves the search running; a move typed meanwhile is dropped, not
-    # played, and a ping is answered after the move. The typed move is one
-    # the engine never chooses here, at any depth it may have reached when it
-    # is stopped.
+    # leaves the search running; a move typed meanwhile waits for the move
+    # and is tried after it (White's move h2h4 is then illegal, Black being
+    # to move), and a ping is answered after the move and the lines before
+    # it. The typed move is one the engine never chooses here, at any depth
+    # it may have reached when it is stopped.
     for stopper in ("?", "stop"):
         with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 30") as e:
             e.send("go")
@@ -124,6 +125,8 @@ def test_lines_read_while_thinking_do_not_stop_it(engine):
             e.send(stopper)
             text = e.read_until("pong 2\n")
             move = MOVE.search(text).group(1)
+            check(re.search(r"^move \S+\nIllegal move: h2h4\nError \(unknown command\): something else\npong 2\n",
+                            text, re.M) is not None, "the lines after the move, in their order:\n" + text)
             check(time.monotonic() - began < 5, "moves at once on %r" % stopper)
             # "hard" has made it ponder since; "force" ends that.
             e.send("force")
