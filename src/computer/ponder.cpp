@@ -55,6 +55,6 @@ bool computer_ponder(gamestate_t *game)
   // opponent's move). Otherwise the search ended by itself (a mate, a single
   // reply, a book move) and pondering the same position again would only
   // repeat it, so the loop waits for input instead.
-  if (!keyboard_input_waiting()) game->ponder_move = 0;
+  if (!keyboard_input_waiting() && !lines_held()) game->ponder_move = 0;
   return true;
 }

@@ -47,14 +47,18 @@ bool read_waiting_line() { return input_line_waiting() && read_line(); }
 }
 
 // Holds the clock until "resume" arrives, so that the pause does not count
-// against the move; the other search threads wait meanwhile.
+// against the move; the other search threads wait meanwhile. "quit" still
+// ends the program; other lines typed meanwhile are held like those read
+// while thinking.
 void pause_clock(gamestate_t *game)
 {
   uint64_t paused_at = get_timer();
   hold_search_threads();
-  do {
-    if (!read_line()) end_program_while_searching();
-  } while (!line_begins_with_word(ponder_input, "resume"));
+  for (;;) {
+    if (!read_line() || streq(ponder_input, "quit")) end_program_while_searching();
+    if (line_begins_with_word(ponder_input, "resume")) break;
+    if (ponder_input[0]) held_lines.emplace_back(ponder_input);
+  }
   release_search_threads();
   game->start_time += get_timer() - paused_at;
 }
@@ -186,9 +190,9 @@ bool waiting_line_is_answered_in_search(const gamestate_t *game)
 
 bool line_is_answered_in_search(const char *line, bool analysing)
 {
-  for (const char *word : {"ping", "pause", "hint"})
+  for (const char *word : {"ping", "pause", "hint", "bk"})
     if (line_begins_with_word(line, word)) return true;
-  return analysing && (streq(line, ".") || line_begins_with_word(line, "bk"));
+  return analysing && streq(line, ".");
 }
 
 bool input_on_open_search(gamestate_t *game)
@@ -201,12 +205,18 @@ bool input_on_open_search(gamestate_t *game)
     log_xboard_output("pong %s\n", text_from_character(line, 6));
   } else if (line_begins_with_word(line, "pause")) {
     pause_clock(game);
+    // A line typed during the pause is carried out now, at the root.
+    return lines_held();
   } else if (line_begins_with_word(line, "hint") && game->analysing) {
     send_best_move_hint(game, search_root_board(game), search_root_side(game));
   } else if (line_begins_with_word(line, "hint")) {
     send_expected_reply_hint(game);
-  } else if (line_begins_with_word(line, "bk")) {
+  } else if (line_begins_with_word(line, "bk") && game->analysing) {
     send_book_moves(game->book, search_root_board(game), search_root_side(game));
+  } else if (line_begins_with_word(line, "bk") && game->root_moves_played > 0) {
+    // The game stands before the expected reply on which the search ponders.
+    const size_t before = static_cast<size_t>(game->root_moves_played) - 1;
+    send_book_moves(game->book, game->board_list + before, search_root_side(game) ^ 0x80);
   }
   // "." asks for a status line, which the engine does not send; the
   // interface then stops asking.

@@ -308,6 +308,19 @@ def test_lines_typed_while_the_engine_thinks_are_carried_out_after_its_move(engi
         check(re.search(r"^\S*/3P\S* w \S+ - \d+ 3$", fen, re.M) is not None, "d4 and the reply were played:\n" + fen)
 
 
+def test_lines_typed_during_a_pause_wait_for_the_move(engine):
+    with console(engine) as e:
+        e.send("st 1")
+        e.read_until_prompt()
+        e.send("e4")
+        time.sleep(0.2)
+        e.send_lines(["pause", "fen", "resume"])
+        text = e.read_until(re.compile(r"^move \S+\n", re.M))
+        check("/" not in text, "no FEN before the move:\n" + text)
+        after = e.read_until_prompt() + e.read_until_prompt()
+        check(re.search(r"^\S+/\S+ w KQkq - 0 2$", after, re.M) is not None, "the FEN after the move:\n" + after)
+
+
 def test_commands_that_steer_the_search_act_at_once(engine):
     with console(engine) as e:
         e.send("st 30")

@@ -211,7 +211,7 @@ def test_pause_stops_the_clock_until_resume(engine):
         # the time would be up at once.
         text = e.read_until(MOVE)
         check(time.monotonic() - resumed > 0.5, "thinking went on after resume")
-        check("pong 1" not in text and "Illegal" not in text, "lines read during the pause are dropped:\n" + text)
+        check("pong 1" not in text and "Illegal" not in text, "lines read during the pause wait for the move:\n" + text)
 
 
 def test_a_pause_while_thinking_is_not_thinking_time(engine):

@@ -79,7 +79,7 @@ TEST_F(InterfaceInputHandlers, OpenSearchAnswersWhatLeavesThePositionAlone)
     bool pondering, analysing;
   } cases[] = {
       {"ping 3", true, true}, {"pause", true, true}, {".", false, true},     {"hint", true, true},
-      {"bk", false, true},    {"e2e4", false, false}, {"new", false, false}, {"exit", false, false},
+      {"bk", true, true},    {"e2e4", false, false}, {"new", false, false}, {"exit", false, false},
       {"undo", false, false}, {"pinged", false, false}, {". x", false, false},
   };
   for (const auto &c : cases) {
@@ -208,6 +208,10 @@ TEST_F(InterfaceInputHandlers, PauseDoesNotCountAgainstTheMove)
   EXPECT_FALSE(keyboard_input_on_move(game));
   resume.join();
   EXPECT_GE(game->start_time - before, 50000u);
+  // The line typed during the pause waits for the move.
+  char line[MAX_INPUT_LINE + 1];
+  ASSERT_TRUE(take_held_line(line));
+  EXPECT_STREQ(line, "not yet");
 }
 
 TEST_F(InterfaceInputHandlers, UciSearchHearsPonderhitAndStop)
