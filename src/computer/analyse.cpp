@@ -18,7 +18,9 @@ bool computer_analyse(gamestate_t *game)
   const size_t saved_max_nodes = game->max_nodes;
   game->max_nodes = 0;
   game->pondering = true;
-  game->check_clock = open_search_must_stop;
+  // No clock: input alone ends the search, and the search answers the
+  // lines that need not end it.
+  game->check_clock = nullptr;
   stop_analysing = false;
 
   // The search answers the questions an interface asks while it analyses;

@@ -372,7 +372,6 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   // ends there is for the interface or the opponent to claim.
 
   start_clock(game);
-  const uint64_t start_time = game->start_time;
   prepare_hashtable_search(game->transposition_table);
 
   std::memset(game->principle_variation, 0, sizeof game->principle_variation);
@@ -428,11 +427,11 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     if (root.legal[n]) root.score[n] = root.eval[n];
 
   // The book knows nothing of the moves an interface left out.
-  if (!restricted && play_book_move(game, legal, start_time)) return true;
+  if (!restricted && play_book_move(game, legal, game->start_time)) return true;
 
   print_xboard_first_line(game, root.movelist.move[best_move],
                           tablebase_shown_score(root.tables, root.eval[best_move]), &legal,
-                          centiseconds_since(start_time));
+                          centiseconds_since(game->start_time));
   // A UCI interface has a score and a line even for a move played at once.
   print_uci_first_line(game, root.movelist.move[best_move], tablebase_shown_score(root.tables, root.eval[best_move]));
   if (root.legal_moves == 1 && request.lone_move_at_once && !game->analysing) {
@@ -513,9 +512,9 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
       // the interface is shown the line of the move that will be played.
       if (best_move != shown_best_move) {
         if (wanted == 1)
-          print_uci_iteration(game, depth + 1, shown_score(root, best_move), get_timer() - start_time);
+          print_uci_iteration(game, depth + 1, shown_score(root, best_move), get_timer() - game->start_time);
         else
-          print_uci_lines(game, depth + 1, best_lines, root, get_timer() - start_time);
+          print_uci_lines(game, depth + 1, best_lines, root, get_timer() - game->start_time);
       }
       break;
     }
@@ -527,10 +526,10 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     insert_pv_in_transposition_table(game, root.score[best_move]);
 
     if (wanted == 1)
-      print_uci_iteration(game, depth + 1, shown_score(root, best_move), get_timer() - start_time);
+      print_uci_iteration(game, depth + 1, shown_score(root, best_move), get_timer() - game->start_time);
     else
-      print_uci_lines(game, depth + 1, best_lines, root, get_timer() - start_time);
-    print_xboard_iteration(game, depth + 1, shown_score(root, best_move), centiseconds_since(start_time));
+      print_uci_lines(game, depth + 1, best_lines, root, get_timer() - game->start_time);
+    print_xboard_iteration(game, depth + 1, shown_score(root, best_move), centiseconds_since(game->start_time));
     shown_best_move = best_move;
 
     if (std::abs(best_score) > MATE_FOUND) {

@@ -38,7 +38,7 @@ bool computer_ponder(gamestate_t *game)
   bool (*const saved_keyboard)(gamestate_t *) = game->check_keyboard;
   bool (*const saved_clock)(const gamestate_t *) = game->check_clock;
   game->check_keyboard = input_on_open_search;
-  game->check_clock = open_search_must_stop;
+  game->check_clock = nullptr;  // input alone ends the search
 
   // The engine searches as if it were to move after the expected reply; the
   // move it finds, when the driver plays one, is taken back here.
@@ -55,6 +55,6 @@ bool computer_ponder(gamestate_t *game)
   // opponent's move). Otherwise the search ended by itself (a mate, a single
   // reply, a book move) and pondering the same position again would only
   // repeat it, so the loop waits for input instead.
-  if (!keyboard_input_waiting()) game->ponder_move = 0;
+  if (!keyboard_input_waiting() && !lines_held()) game->ponder_move = 0;
   return true;
 }

@@ -129,7 +129,6 @@ void play_engine_move(loop_state_t *loop)
     }
     announce_end_after_engine_move(loop);
   }
-  answer_held_pings();
 }
 
 // The opponent is to move and the engine has a reply in mind to think on.
@@ -137,7 +136,7 @@ bool will_ponder(const loop_state_t *loop)
 {
   const gamestate_t *game = loop->game;
   return loop->in_play && !loop->paused && game->side_to_move != loop->my_colour && may_ponder && ponder_ok &&
-         game->ponder_move;
+         game->ponder_move && !lines_held();
 }
 
 }  // namespace
@@ -178,7 +177,9 @@ void build_prompt(const loop_state_t *loop, char *buffer, size_t size)
 void after_line_step(loop_state_t *loop)
 {
   gamestate_t *game = loop->game;
-  if (loop->paused || loop->position_refused) return;
+  // The lines held while the engine thought come first, as though they had
+  // been typed after its move.
+  if (loop->paused || loop->position_refused || lines_held()) return;
   if (loop->in_play) {
     game->check_keyboard = keyboard_input_on_move;
     if (game->side_to_move == loop->my_colour) {
@@ -212,7 +213,7 @@ void run_command_loop(loop_state_t *loop)
     // When the engine would ponder and nothing waits, an empty line stands in
     // for the read, so that pondering starts at once.
     bool skip_read = will_ponder(loop) && !keyboard_input_waiting();
-    if (!skip_read && !take_input_line(input)) {
+    if (!skip_read && !take_held_line(input) && !take_input_line(input)) {
       if (prompt) std::fputs("\n", stdout);
       end_game(loop->game);
       std::exit(0);

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "game.h"
 #include "inline/game.h"
@@ -16,6 +16,7 @@
 #include "misc/genrand.h"
 #include "misc/input_reader.h"
 #include "misc/keypressed.h"
+#include "movegen.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
 
@@ -24,9 +25,11 @@ namespace {
 // The line buffer of the handlers that read while the engine thinks.
 char ponder_input[MAX_INPUT_LINE + 1];
 
-// The arguments of the pings read while the engine thinks about its move:
-// a ping is answered only once the move has been sent.
-std::vector<std::string> held_pings;
+// The lines read while the engine thinks about its move that do not steer
+// the search, in the order they came: they are carried out once it has
+// moved (or its move was called off). A ping among them is answered in its
+// turn, so that its pong still follows the move and every line before it.
+std::deque<std::string> held_lines;
 
 bool read_line() { return take_input_line(ponder_input); }
 
@@ -44,14 +47,18 @@ bool read_waiting_line() { return input_line_waiting() && read_line(); }
 }
 
 // Holds the clock until "resume" arrives, so that the pause does not count
-// against the move; the other search threads wait meanwhile.
+// against the move; the other search threads wait meanwhile. "quit" still
+// ends the program; other lines typed meanwhile are held like those read
+// while thinking.
 void pause_clock(gamestate_t *game)
 {
   uint64_t paused_at = get_timer();
   hold_search_threads();
-  do {
-    if (!read_line()) end_program_while_searching();
-  } while (!line_begins_with_word(ponder_input, "resume"));
+  for (;;) {
+    if (!read_line() || streq(ponder_input, "quit")) end_program_while_searching();
+    if (line_begins_with_word(ponder_input, "resume")) break;
+    if (ponder_input[0]) held_lines.emplace_back(ponder_input);
+  }
   release_search_threads();
   game->start_time += get_timer() - paused_at;
 }
@@ -68,12 +75,6 @@ bool line_calls_off_engine_move(const char *line)
 bool engine_move_called_off()
 {
   return input_line_waiting() && peek_input_line(ponder_input) && line_calls_off_engine_move(ponder_input);
-}
-
-void answer_held_pings()
-{
-  for (const std::string &ping : held_pings) log_xboard_output("pong %s\n", ping.c_str());
-  held_pings.clear();
 }
 
 bool keyboard_input_on_move(gamestate_t *game)
@@ -105,15 +106,26 @@ bool keyboard_input_on_move(gamestate_t *game)
     return true;
   } else if (line_begins_with_word(line, "otim") || line_begins_with_word(line, "time")) {
     // the clocks are dealt with after the move
-  } else if (line_begins_with_word(line, "ping")) {
-    held_pings.emplace_back(text_from_character(line, 6));
   } else if (line_begins_with_word(line, "pause")) {
     pause_clock(game);
   } else if (streq(line, "quit")) {
     end_program_while_searching();
+  } else if (line[0]) {
+    // Anything else, a move typed ahead, a question or a ping, waits for
+    // the move.
+    held_lines.emplace_back(line);
   }
-  // Anything else, moves included, is dropped: the engine is thinking.
   return false;
+}
+
+bool lines_held() { return !held_lines.empty(); }
+
+bool take_held_line(char *line)
+{
+  if (held_lines.empty()) return false;
+  std::snprintf(line, MAX_INPUT_LINE + 1, "%s", held_lines.front().c_str());
+  held_lines.pop_front();
+  return true;
 }
 
 bool uci_keyboard_input_on_move(gamestate_t *game)
@@ -155,6 +167,18 @@ uint8_t search_root_side(const gamestate_t *game)
   return (below & 1) ? game->side_to_move ^ 0x80 : game->side_to_move;
 }
 
+// A ponder search stands on the reply the engine expects, the last move
+// before its root: that is the hint.
+void send_expected_reply_hint(const gamestate_t *game)
+{
+  if (game->root_moves_played < 1) return;
+  const size_t before = static_cast<size_t>(game->root_moves_played) - 1;
+  movelist_t legal;
+  generate_legal_moves(&legal, game->board_list + before, search_root_side(game) ^ 0x80);
+  char san[16];
+  log_xboard_output("Hint: %s\n", short_move_string(game->move_list[before], &legal, san));
+}
+
 // The waiting line is one the open search answers without stopping.
 bool waiting_line_is_answered_in_search(const gamestate_t *game)
 {
@@ -166,8 +190,9 @@ bool waiting_line_is_answered_in_search(const gamestate_t *game)
 
 bool line_is_answered_in_search(const char *line, bool analysing)
 {
-  if (line_begins_with_word(line, "ping") || line_begins_with_word(line, "pause")) return true;
-  return analysing && (streq(line, ".") || line_begins_with_word(line, "hint") || line_begins_with_word(line, "bk"));
+  for (const char *word : {"ping", "pause", "hint", "bk"})
+    if (line_begins_with_word(line, word)) return true;
+  return analysing && streq(line, ".");
 }
 
 bool input_on_open_search(gamestate_t *game)
@@ -180,19 +205,22 @@ bool input_on_open_search(gamestate_t *game)
     log_xboard_output("pong %s\n", text_from_character(line, 6));
   } else if (line_begins_with_word(line, "pause")) {
     pause_clock(game);
-  } else if (line_begins_with_word(line, "hint")) {
+    // A line typed during the pause is carried out now, at the root.
+    return lines_held();
+  } else if (line_begins_with_word(line, "hint") && game->analysing) {
     send_best_move_hint(game, search_root_board(game), search_root_side(game));
-  } else if (line_begins_with_word(line, "bk")) {
+  } else if (line_begins_with_word(line, "hint")) {
+    send_expected_reply_hint(game);
+  } else if (line_begins_with_word(line, "bk") && game->analysing) {
     send_book_moves(game->book, search_root_board(game), search_root_side(game));
+  } else if (line_begins_with_word(line, "bk") && game->root_moves_played > 0) {
+    // The game stands before the expected reply on which the search ponders.
+    const size_t before = static_cast<size_t>(game->root_moves_played) - 1;
+    send_book_moves(game->book, game->board_list + before, search_root_side(game) ^ 0x80);
   }
   // "." asks for a status line, which the engine does not send; the
   // interface then stops asking.
   return false;
-}
-
-bool open_search_must_stop(const gamestate_t *game)
-{
-  return keyboard_input_waiting() && !waiting_line_is_answered_in_search(game);
 }
 
 bool interrupt_on_line(gamestate_t *) { return input_line_waiting(); }

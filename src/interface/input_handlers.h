@@ -5,23 +5,27 @@
 
 #include "game.h"
 
-// The engine's own move (console and XBoard): acts on a waiting line at
-// once, except a line that calls the move off, which stops the search and
-// is left waiting.
+// The engine's own move (console and XBoard): a line that steers the
+// search ("?", "stop", "post", "pause", "quit", ...) acts at once; a line
+// that calls the move off stops the search and is left waiting; any other
+// line (a move typed ahead, "fen", "draw", ...) is held and carried out
+// after the move.
 bool keyboard_input_on_move(gamestate_t *game);
+// Lines held while the engine thought wait to be carried out.
+bool lines_held();
+// Takes the first of them into a buffer of MAX_INPUT_LINE + 1 characters;
+// false when none is held.
+bool take_held_line(char *line);
 // A UCI "go": "ponderhit", "stop" and "quit".
 bool uci_keyboard_input_on_move(gamestate_t *game);
 // A UCI "go infinite" or "go ponder", which the GUI ends: the same, and
 // the end of input (the GUI is gone) stops the search as "stop" does.
 bool uci_input_on_open_search(gamestate_t *game);
 // Pondering and the searches of analysis. A line that asks nothing of the
-// position searched ("ping", "pause"; in analysis also ".", "hint", "bk")
+// position searched ("ping", "pause", "hint", "bk"; in analysis also ".")
 // is read and answered at once, and the search goes on; any other line
 // stops the search and is left for the command loop.
 bool input_on_open_search(gamestate_t *game);
-// Their clock check: the time is up when a line waits that is not
-// answered in the search.
-bool open_search_must_stop(const gamestate_t *game);
 bool line_is_answered_in_search(const char *line, bool analysing);
 // The long built-in tests (perft, benchmarks): true as soon as a line
 // waits, which the command loop then reads. The end of input does not stop
@@ -35,7 +39,3 @@ bool interrupt_on_line(gamestate_t *game);
 bool line_calls_off_engine_move(const char *line);
 // Such a line is the next line of input.
 bool engine_move_called_off();
-// The pings read while the engine thought about its move are answered once
-// the move has been sent, or called off: the protocol wants no pong before
-// the move.
-void answer_held_pings();

@@ -296,5 +296,50 @@ def test_exit_and_bye_leave_the_console_but_not_an_interface(engine):
         check(e.read_until("pong 4\n").endswith("pong 4\n"), "exit under XBoard leaves the engine running")
 
 
+def test_lines_typed_while_the_engine_thinks_are_carried_out_after_its_move(engine):
+    with console(engine) as e:
+        e.send("st 1")
+        e.read_until_prompt()
+        e.send("e4")
+        time.sleep(0.3)
+        e.send("fen")
+        e.send("d4")
+        text = e.read_until(re.compile(r"^move \S+\n", re.M))
+        check("/" not in text.split("move")[-1], "no FEN before the move:\n" + text)
+        after = e.read_until_prompt() + e.read_until_prompt()
+        check(re.search(r"^rnbqkbnr/\S+ w KQkq - 0 2$|^\S+/\S+ w \S+ - \d+ 2$", after, re.M) is not None,
+              "the FEN after the engine's reply:\n" + after)
+        # The move typed ahead is played, and the engine answers it.
+        e.read_until(re.compile(r"^move \S+\n", re.M))
+        e.read_until_prompt()
+        fen = fen_of(e)
+        check(re.search(r"^\S*/3P\S* w \S+ - \d+ 3$", fen, re.M) is not None, "d4 and the reply were played:\n" + fen)
+
+
+def test_lines_typed_during_a_pause_wait_for_the_move(engine):
+    with console(engine) as e:
+        e.send("st 1")
+        e.read_until_prompt()
+        e.send("e4")
+        time.sleep(0.2)
+        e.send_lines(["pause", "fen", "resume"])
+        text = e.read_until(re.compile(r"^move \S+\n", re.M))
+        check("/" not in text, "no FEN before the move:\n" + text)
+        after = e.read_until_prompt() + e.read_until_prompt()
+        check(re.search(r"^\S+/\S+ w KQkq - 0 2$", after, re.M) is not None, "the FEN after the move:\n" + after)
+
+
+def test_commands_that_steer_the_search_act_at_once(engine):
+    with console(engine) as e:
+        e.send("st 30")
+        e.read_until_prompt()
+        e.send("e4")
+        time.sleep(0.3)
+        began = time.monotonic()
+        e.send("?")
+        e.read_until(re.compile(r"^move \S+\n", re.M))
+        check(time.monotonic() - began < 5, "? makes the engine move at once")
+
+
 if __name__ == "__main__":
     run_tests(globals())

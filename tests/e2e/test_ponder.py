@@ -97,5 +97,26 @@ def test_a_ponder_search_that_ends_by_itself_is_not_started_again(engine):
         check_equal(e.read_line(), "0-1 {Black mates}", "the game ends")
 
 
+def test_pause_holds_the_ponder_search_and_resume_goes_on_with_it(engine):
+    with xboard(engine, "hard", "st 0.3", "post") as e:
+        e.send("e2e4")
+        hint = HINT.search(e.read_until(HINT)).group(1)
+        e.read_until(re.compile(r"^  5 [^\n]*\n", re.M))
+        e.send("pause")
+        e.read_available(0.3)  # a line may have been on its way
+        check_equal(e.read_available(0.7), "", "nothing while paused")
+        e.send("resume")
+        e.send("hint")
+        e.send("bk")
+        e.send("ping 4")
+        text = e.read_until("pong 4\n") + e.read_available(0.5)
+        check(" no book moves\n\n" in text, "bk answered:\n" + text)
+        check(re.search(r"^  1 ", text, re.M) is None, "the ponder search goes on:\n" + text)
+        check_equal(HINT.findall(text), [hint], "hint answered by the same search:\n" + text)
+        check(MOVE.search(text) is None, "no move:\n" + text)
+        e.send(hint)
+        check(MOVE.search(e.read_until(MOVE)) is not None, "an answer to the reply")
+
+
 if __name__ == "__main__":
     run_tests(globals())

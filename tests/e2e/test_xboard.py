@@ -107,10 +107,11 @@ def test_promotion_is_announced_with_its_piece(engine):
 
 def test_lines_read_while_thinking_do_not_stop_it(engine):
     # Everything but "?" and "stop" and the lines that call the move off
-    # leaves the search running; a move typed meanwhile is dropped, not
-    # played, and a ping is answered after the move. The typed move is one
-    # the engine never chooses here, at any depth it may have reached when it
-    # is stopped.
+    # leaves the search running; a move typed meanwhile waits for the move
+    # and is tried after it (White's move h2h4 is then illegal, Black being
+    # to move), and a ping is answered after the move and the lines before
+    # it. The typed move is one the engine never chooses here, at any depth
+    # it may have reached when it is stopped.
     for stopper in ("?", "stop"):
         with xboard(engine, "force", "setboard " + MIDDLEGAME, "st 30") as e:
             e.send("go")
@@ -124,6 +125,8 @@ def test_lines_read_while_thinking_do_not_stop_it(engine):
             e.send(stopper)
             text = e.read_until("pong 2\n")
             move = MOVE.search(text).group(1)
+            check(re.search(r"^move \S+\nIllegal move: h2h4\nError \(unknown command\): something else\npong 2\n",
+                            text, re.M) is not None, "the lines after the move, in their order:\n" + text)
             check(time.monotonic() - began < 5, "moves at once on %r" % stopper)
             # "hard" has made it ponder since; "force" ends that.
             e.send("force")
@@ -208,7 +211,21 @@ def test_pause_stops_the_clock_until_resume(engine):
         # the time would be up at once.
         text = e.read_until(MOVE)
         check(time.monotonic() - resumed > 0.5, "thinking went on after resume")
-        check("pong 1" not in text and "Illegal" not in text, "lines read during the pause are dropped:\n" + text)
+        check("pong 1" not in text and "Illegal" not in text, "lines read during the pause wait for the move:\n" + text)
+
+
+def test_a_pause_while_thinking_is_not_thinking_time(engine):
+    # One second per move and a pause of two and a half: the move still
+    # gets its second, and the thinking lines count only the thinking.
+    with xboard(engine, "post", "st 1") as e:
+        e.send("e2e4")
+        text = e.read_until(re.compile(r"^  4 [^\n]*\n", re.M))
+        e.send("pause")
+        time.sleep(2.5)
+        e.send("resume")
+        text += e.read_until(MOVE)
+        times = [int(line.split()[2]) for line in text.splitlines() if re.match(r" *\d+ +-?\d+ +\d+ +\d+ ", line)]
+        check(times and max(times) < 200, "thinking time without the pause:\n" + text)
 
 
 if __name__ == "__main__":

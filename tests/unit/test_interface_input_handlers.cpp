@@ -67,11 +67,9 @@ TEST_F(InterfaceInputHandlers, NothingWaitingMeansSearchOn)
   EXPECT_FALSE(keyboard_input_on_move(game));
   EXPECT_FALSE(uci_keyboard_input_on_move(game));
   EXPECT_FALSE(input_on_open_search(game));
-  EXPECT_FALSE(open_search_must_stop(game));
   feed("e2e4\n");
   EXPECT_TRUE(input_on_open_search(game));  // only looks
   EXPECT_TRUE(input_on_open_search(game));
-  EXPECT_TRUE(open_search_must_stop(game));
 }
 
 TEST_F(InterfaceInputHandlers, OpenSearchAnswersWhatLeavesThePositionAlone)
@@ -80,8 +78,8 @@ TEST_F(InterfaceInputHandlers, OpenSearchAnswersWhatLeavesThePositionAlone)
     const char *line;
     bool pondering, analysing;
   } cases[] = {
-      {"ping 3", true, true}, {"pause", true, true}, {".", false, true},     {"hint", false, true},
-      {"bk", false, true},    {"e2e4", false, false}, {"new", false, false}, {"exit", false, false},
+      {"ping 3", true, true}, {"pause", true, true}, {".", false, true},     {"hint", true, true},
+      {"bk", true, true},    {"e2e4", false, false}, {"new", false, false}, {"exit", false, false},
       {"undo", false, false}, {"pinged", false, false}, {". x", false, false},
   };
   for (const auto &c : cases) {
@@ -97,12 +95,9 @@ TEST_F(InterfaceInputHandlers, OpenSearchAnswersWhatLeavesThePositionAlone)
   playmove(game, move_string_to_move(game, "e7e5"));
   feed("ping 8\n.\nbk\nhint\nundo\n");
   std::string answers;
-  for (int n = 0; n < 4; n++) {
-    EXPECT_FALSE(open_search_must_stop(game));
+  for (int n = 0; n < 4; n++)
     answers += printed_by([&] { EXPECT_FALSE(input_on_open_search(game)); });
-  }
   EXPECT_EQ(answers, "pong 8\n no book moves\n\n") << "no hint before the search has stored a move";
-  EXPECT_TRUE(open_search_must_stop(game));
   EXPECT_TRUE(input_on_open_search(game));
   char line[MAX_INPUT_LINE + 1];
   ASSERT_TRUE(take_input_line(line));
@@ -119,16 +114,23 @@ TEST_F(InterfaceInputHandlers, OwnMoveStopsOnQuestionMarkAndStop)
   EXPECT_FALSE(keyboard_input_on_move(game));
 }
 
-TEST_F(InterfaceInputHandlers, OwnMoveHoldsPingsForTheMoveAndDropsMoves)
+TEST_F(InterfaceInputHandlers, OwnMoveHoldsLinesForAfterTheMove)
 {
-  feed("ping 3\ne2e4\notim 100\ntime 100\nping 4\n");
-  for (int n = 0; n < 5; n++)
+  feed("ping 3\ne2e4\notim 100\ntime 100\n\nfen\nping 4\n");
+  for (int n = 0; n < 7; n++)
     EXPECT_EQ(printed_by([&] { EXPECT_FALSE(keyboard_input_on_move(game)); }), "");
   EXPECT_EQ(game->moves_played, 0u);
   EXPECT_FALSE(input_line_waiting());
-  // Answered once the move has been sent, in the order they came.
-  EXPECT_EQ(printed_by([] { answer_held_pings(); }), "pong 3\npong 4\n");
-  EXPECT_EQ(printed_by([] { answer_held_pings(); }), "");
+  // Carried out once the move has been sent, in the order they came; the
+  // clock lines are the search's own business.
+  char line[MAX_INPUT_LINE + 1];
+  for (const char *held : {"ping 3", "e2e4", "fen", "ping 4"}) {
+    ASSERT_TRUE(lines_held());
+    ASSERT_TRUE(take_held_line(line));
+    EXPECT_STREQ(line, held);
+  }
+  EXPECT_FALSE(lines_held());
+  EXPECT_FALSE(take_held_line(line));
 }
 
 TEST_F(InterfaceInputHandlers, LinesThatEndOrChangeTheGameCallTheMoveOff)
@@ -145,8 +147,9 @@ TEST_F(InterfaceInputHandlers, LinesThatEndOrChangeTheGameCallTheMoveOff)
   };
   for (const auto &c : cases) EXPECT_EQ(line_calls_off_engine_move(c.line), c.calls_off) << c.line;
 
-  // The search stops; the line is left for the command loop, and the pings
-  // before it are answered after the search, before the loop carries it out.
+  // The search stops; the line is left for the command loop, and the ping
+  // before it is held, to be answered after the search, before the loop
+  // carries out the line.
   feed("ping 5\nforce\nping 6\n");
   EXPECT_FALSE(engine_move_called_off());
   EXPECT_FALSE(keyboard_input_on_move(game));
@@ -154,8 +157,10 @@ TEST_F(InterfaceInputHandlers, LinesThatEndOrChangeTheGameCallTheMoveOff)
   EXPECT_EQ(printed_by([&] { EXPECT_TRUE(keyboard_input_on_move(game)); }), "");
   EXPECT_EQ(game->check_keyboard, nullptr) << "a stopped search reads no more";
   EXPECT_TRUE(engine_move_called_off());
-  EXPECT_EQ(printed_by([] { answer_held_pings(); }), "pong 5\n");
   char line[MAX_INPUT_LINE + 1];
+  ASSERT_TRUE(take_held_line(line));
+  EXPECT_STREQ(line, "ping 5");
+  EXPECT_FALSE(lines_held());
   ASSERT_TRUE(take_input_line(line));
   EXPECT_STREQ(line, "force");
   ASSERT_TRUE(take_input_line(line));
@@ -182,7 +187,11 @@ TEST_F(InterfaceInputHandlers, OwnMoveSwitchesPonderingAndPosting)
   for (int n = 0; n < 4; n++)
     EXPECT_EQ(printed_by([&] { EXPECT_FALSE(keyboard_input_on_move(game)); }), "");
   EXPECT_FALSE(may_ponder);
-  EXPECT_EQ(printed_by([] { answer_held_pings(); }), "") << "no ping was read";
+  char line[MAX_INPUT_LINE + 1];
+  for (const char *held : {"name Hardy Easton", "what is easy", "hardly", "shipping 4"}) {
+    ASSERT_TRUE(take_held_line(line));
+    EXPECT_STREQ(line, held);
+  }
   may_ponder = saved;
   set_xboard_output_function(saved_output);
 }
@@ -199,6 +208,10 @@ TEST_F(InterfaceInputHandlers, PauseDoesNotCountAgainstTheMove)
   EXPECT_FALSE(keyboard_input_on_move(game));
   resume.join();
   EXPECT_GE(game->start_time - before, 50000u);
+  // The line typed during the pause waits for the move.
+  char line[MAX_INPUT_LINE + 1];
+  ASSERT_TRUE(take_held_line(line));
+  EXPECT_STREQ(line, "not yet");
 }
 
 TEST_F(InterfaceInputHandlers, UciSearchHearsPonderhitAndStop)
