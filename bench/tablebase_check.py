@@ -4,7 +4,8 @@ four men, each judged by Debian's fathom before and after the engine's move.
 
 Usage:
   python3 bench/tablebase_check.py ENGINE --tables DIR [--positions 300]
-      [--movetime 100] [--seed 1] [--clocks 0.25] [--threads 1] [--out FILE]
+      [--movetime 100] [--seed 1] [--clocks 0.25] [--threads 1]
+      [--fen FEN ...] [--out FILE]
 
 For every position the engine (over UCI, with SyzygyPath=DIR) plays its move
 at "go movetime MS"; fathom tells the result before and after the move, the
@@ -13,7 +14,8 @@ fifty-move rule (the opponent left in a loss that is not saved by the rule),
 a drawn one drawn; a win that the rule already spoils (cursed) must not
 become a loss. A share of the positions (--clocks) starts with a fifty-move
 count of 1 to 90. Prints one line per failure and a summary; --out writes
-every case as a line of JSON.
+every case as a line of JSON. Positions given with --fen are checked first,
+then the random ones. Exit status 1 when any move gave up the result.
 """
 import argparse
 import json
@@ -203,6 +205,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--clocks", type=float, default=0.25)
     ap.add_argument("--threads", type=int, default=1)
+    ap.add_argument("--fen", action="append", default=[])
     ap.add_argument("--out")
     args = ap.parse_args()
 
@@ -210,9 +213,13 @@ def main():
     engine = Engine(args.engine, args.tables, args.threads)
     out = open(args.out, "w") if args.out else None
     counts, failures, done = {}, 0, 0
-    while done < args.positions:
-        board, white, clock = random_position(rng, args.clocks)
-        fen = fen_of(board, white, clock)
+    given = list(args.fen)
+    while given or done < args.positions + len(args.fen):
+        if given:
+            fen = given.pop(0)
+        else:
+            board, white, clock = random_position(rng, args.clocks)
+            fen = fen_of(board, white, clock)
         before, moves = fathom(args.tables, fen)
         if not moves:
             continue  # no legal move: nothing to choose

@@ -23,8 +23,9 @@ struct probing_t {
   // The library opens a table's file on its first probe and shares its
   // caches between callers: one caller at a time.
   std::mutex lock;
-  int largest = 0;
-  int probe_depth = 1;
+  // Read by the search threads without the lock; written between searches.
+  std::atomic<int> largest{0};
+  std::atomic<int> probe_depth{1};
   std::atomic<bool> fifty_move_rule{true};
   std::atomic<uint64_t> hits{0};
 };
@@ -115,19 +116,9 @@ int load_tablebases(const char *path)
   return p.largest;
 }
 
-int largest_tablebase()
-{
-  probing_t &p = probing();
-  std::lock_guard<std::mutex> guard(p.lock);
-  return p.largest;
-}
+int largest_tablebase() { return probing().largest.load(std::memory_order_relaxed); }
 
-void set_tablebase_probe_depth(int plies)
-{
-  probing_t &p = probing();
-  std::lock_guard<std::mutex> guard(p.lock);
-  p.probe_depth = std::max(plies, 0);
-}
+void set_tablebase_probe_depth(int plies) { probing().probe_depth = std::max(plies, 0); }
 
 void set_tablebase_fifty_move_rule(bool on) { probing().fifty_move_rule = on; }
 
@@ -138,13 +129,12 @@ bool probe_tablebase_in_search(gamestate_t *game, int depth, int draft, int alph
 #ifdef VESK_SYZYGY
   probing_t &p = probing();
   const board_t *board = game->board;
-  // Read without the lock: both change only between searches.
-  const int largest = p.largest;
+  const int largest = p.largest.load(std::memory_order_relaxed);
   if (largest == 0 || board->piece_count > largest) return false;
   // Only a capture or a pawn move makes the tables' result exact: after any
   // other move the fifty-move count may already be part of the answer.
   if (game->fifty_counter[game->moves_played] != 0) return false;
-  if (board->piece_count == largest && draft < p.probe_depth * PLY) return false;
+  if (board->piece_count == largest && draft < p.probe_depth.load(std::memory_order_relaxed) * PLY) return false;
   if (may_castle_still(board)) return false;
 
   const men_t m = men_of(board);

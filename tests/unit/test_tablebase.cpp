@@ -66,12 +66,19 @@ struct SyzygyTables : ::testing::Test {
     set_tablebase_probe_depth(1);
   }
   void TearDown() override { set_tablebase_path(""); }
-  void need_tables()
+  // Why the tests that read tables cannot run here; empty when they can.
+  std::string missing() const
   {
-    if (tables.empty()) GTEST_SKIP() << "no Syzygy tables beside the repository";
-    if (!tablebase_probing_available()) GTEST_SKIP() << "built without libfathom";
+    if (tables.empty()) return "no Syzygy tables beside the repository";
+    if (!tablebase_probing_available()) return "built without libfathom";
+    return "";
   }
 };
+
+#define NEED_TABLES()                                  \
+  do {                                                 \
+    if (!missing().empty()) GTEST_SKIP() << missing(); \
+  } while (0)
 
 // All of the three- and four-men tables, none of five or more.
 constexpr unsigned ALL_THREE_AND_FOUR = 2u | 2u << 2;
@@ -109,7 +116,7 @@ std::set<std::string> as_text(gamestate_t *game, std::initializer_list<const cha
 // Every way of naming the tables' directories, and what is found.
 TEST_F(SyzygyTables, PathForms)
 {
-  need_tables();
+  NEED_TABLES();
   scratch_directory_t empty, some, not_a_directory;
   some.copy_from(tables, "KQvK.rtbw");
   some.copy_from(tables, "KQvK.rtbz");
@@ -149,7 +156,7 @@ TEST_F(SyzygyTables, PathForms)
 // directory that is not there.
 TEST_F(SyzygyTables, AddedDirectoriesJoinThoseInUse)
 {
-  need_tables();
+  NEED_TABLES();
   EXPECT_EQ(initialise_tablebase("/nonexistent/gtb", 0, 0), 0);
   EXPECT_TRUE(unreadable_tablebase_directories().empty());
   add_tablebase_path("/nonexistent/other");
@@ -178,7 +185,7 @@ TEST_F(SyzygyTables, WithoutTablesNothingIsProbed)
 // only winning moves, a draw the drawing ones.
 TEST_F(SyzygyTables, RootKeepsTheBestResult)
 {
-  need_tables();
+  NEED_TABLES();
   set_tablebase_path(tables.c_str());
   struct root_case_t {
     const char *fen;
@@ -214,7 +221,7 @@ TEST_F(SyzygyTables, RootKeepsTheBestResult)
 // under the rule, a win without it; the moves kept are the winning ones.
 TEST_F(SyzygyTables, FiftyMoveRuleSpoilsALateWin)
 {
-  need_tables();
+  NEED_TABLES();
   set_tablebase_path(tables.c_str());
   const char *fen = "8/8/8/8/8/2k5/2p5/K1R5 w - - 97 1";
   for (bool rule : {true, false}) {
@@ -243,7 +250,7 @@ TEST_F(SyzygyTables, ShownScore)
 // Castling rights keep a position out of the tables.
 TEST_F(SyzygyTables, CastlingRightsAreBeyondTheTables)
 {
-  need_tables();
+  NEED_TABLES();
   set_tablebase_path(tables.c_str());
   game_ptr game = new_game("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
   tablebase_root_t root;
@@ -258,7 +265,7 @@ TEST_F(SyzygyTables, CastlingRightsAreBeyondTheTables)
 // a mate would do, nor is any position after a quiet move probed.
 TEST_F(SyzygyTables, SearchProbe)
 {
-  need_tables();
+  NEED_TABLES();
   set_tablebase_path(tables.c_str());
   struct probe_case_t {
     const char *fen;
@@ -304,7 +311,7 @@ TEST_F(SyzygyTables, SearchProbe)
 // must get the answers one thread gets.
 TEST_F(SyzygyTables, ProbesFromManyThreadsAgree)
 {
-  need_tables();
+  NEED_TABLES();
   set_tablebase_path(tables.c_str());
   const char *fens[] = {
     "8/8/8/8/8/2k5/2p5/K1R5 w - - 0 1", "8/8/8/8/8/2k5/2p5/K1R5 b - - 0 1", "8/8/8/8/8/8/1k1p4/3K4 w - - 0 1",
