@@ -455,5 +455,6 @@ int main(int argc, char **argv)
       write_weights(fitter.w, out, header);
     }
   }
+  write_weights(fitter.w, out, header);
   return 0;
 }

@@ -112,9 +112,9 @@ bool load_evaluation_parameter_set(const char *set_name)
     *p.value = classic ? p.classic : p.tuned;
     *p.value_eg = classic ? p.classic : p.tuned_eg;
   }
-  // The tapered terms are not part of the hand-set evaluation, and no set
-  // played by default weighs them yet.
-  std::memset(tapered_weights, 0, NUMBER_OF_TAPERED_WEIGHTS * sizeof tapered_weights[0]);
+  // The tapered terms are not part of the hand-set evaluation.
+  for (int i = 0; i < NUMBER_OF_TAPERED_WEIGHTS; i++)
+    for (int half = 0; half < 2; half++) tapered_weights[i][half] = classic ? 0 : tapered_tuned_weights[i][half];
   initialise_evaluation();
   return true;
 }

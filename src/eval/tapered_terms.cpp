@@ -125,7 +125,12 @@ const tapered_table_info_t tapered_tables[NUMBER_OF_TAPERED_TABLES] = {
 };
 
 const int NUMBER_OF_TAPERED_WEIGHTS = total_weights;
-int tapered_weights[total_weights][2];
+const int tapered_tuned_weights[total_weights][2] = {
+#include "eval/tapered_tuned_weights.h"
+};
+int tapered_weights[total_weights][2] = {
+#include "eval/tapered_tuned_weights.h"
+};
 bool tapered_terms_active;
 bool tapered_side_to_move;
 

@@ -52,8 +52,10 @@ extern const tapered_table_info_t tapered_tables[NUMBER_OF_TAPERED_TABLES];
 extern const int NUMBER_OF_TAPERED_WEIGHTS;
 
 // The weights, [index][0] the middlegame half and [index][1] the endgame
-// half; all 0 unless set.
+// half, starting with the values played by default (the set "tuned"; the
+// set "classic" has them all 0).
 extern int tapered_weights[][2];
+extern const int tapered_tuned_weights[][2];
 // False while every weight is 0: the terms are then skipped.
 extern bool tapered_terms_active;
 // True when the side to move weighs anything: a position's score then
