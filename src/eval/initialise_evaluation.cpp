@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "eval/eval_constants.h"
+#include "eval/tapered_terms.h"
 #include "evaluate.h"
 #include "misc/softexp.h"
 #include "movegen.h"
@@ -195,6 +196,7 @@ void initialise_evaluation()
 {
   // Every score cached so far was computed with the old tables.
   evaluation_generation++;
+  note_tapered_weights();
 
   for (int phase = 0; phase <= MAX_PHASE; phase++) build_phase_tables(evaluation_tables[phase], phase);
   build_king_centre_table();

@@ -11,6 +11,7 @@
 #include "eval/pawn_structure.h"
 #include "eval/piece_terms.h"
 #include "eval/static_evaluation.h"
+#include "eval/tapered_terms.h"
 #include "game.h"
 #include "movegen.h"
 
@@ -185,7 +186,7 @@ int drawish_material(const eval_state_t *st, int ev)
 }  // namespace
 
 int evaluate_general_terms(gamestate_t *game, uint8_t side_to_move, eval_state_t *st, const pawn_structure_t **pawns,
-                           bool *decided)
+                           bool *decided, tapered_trace_t *trace)
 {
   const board_t *board = game->board;
   std::memset(&st->ei.attack, 0, sizeof st->ei.attack);
@@ -235,6 +236,23 @@ int evaluate_general_terms(gamestate_t *game, uint8_t side_to_move, eval_state_t
 
   ev += hanging_pieces(board, attack, *st->tables);
   ev += square_control(attack, st->tables->w);
+  if (tapered_terms_active || trace) {
+    const int tapered = evaluate_tapered_terms(board, *pawns, attack, st->side_to_move, st->phase, trace);
+    st->psq += tapered;
+    ev += tapered;
+  }
+  return ev;
+}
+
+int finish_evaluation(const gamestate_t *game, const eval_state_t *st, int ev, bool decided)
+{
+  if (!decided && !evaluate_special_endings(game->board, st, &ev)) ev = drawish_material(st, ev);
+
+  // Nearing the fifty-move rule the advantage fades away.
+  if (game->moves_played > 0) {
+    const int f = game->fifty_counter[game->moves_played - 1];
+    if (f > 80) ev = f < 101 ? ev * (101 - f) / 20 : 0;
+  }
   return ev;
 }
 
@@ -259,19 +277,13 @@ int static_evaluation(gamestate_t *game, uint8_t side_to_move, int, int)
   const pawn_structure_t *pawns;
   bool decided;
   int ev = evaluate_general_terms(game, side_to_move, &st, &pawns, &decided);
-  if (!decided && !evaluate_special_endings(board, &st, &ev)) ev = drawish_material(&st, ev);
-
-  // Nearing the fifty-move rule the advantage fades away.
-  if (game->moves_played > 0) {
-    const int f = game->fifty_counter[game->moves_played - 1];
-    if (f > 80) ev = f < 101 ? ev * (101 - f) / 20 : 0;
-  }
+  ev = finish_evaluation(game, &st, ev, decided);
 
   ev *= 1 - 2 * st.side_to_move;
   store_eval_hash_entry(game->eval_hash, board->hash, static_cast<int16_t>(ev));
   // Without passed pawns and special endings nothing depends on the side
   // to move: the same position with the other side to move is known too.
-  if (pawns && st.piece_types[0] > 2 && st.piece_types[1] > 2 && st.pawns[0] && st.pawns[1] && !pawns->free)
+  if (pawns && !tapered_side_to_move && st.piece_types[0] > 2 && st.piece_types[1] > 2 && st.pawns[0] && st.pawns[1] && !pawns->free)
     store_eval_hash_entry(game->eval_hash, board->hash ^ side_to_move_key, static_cast<int16_t>(-ev));
   return ev;
 }

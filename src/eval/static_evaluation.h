@@ -7,6 +7,7 @@
 #include "eval/eval_state.h"
 
 struct gamestate_t;
+struct tapered_trace_t;
 
 // Empties the caches of game that hold scores computed before the last
 // rebuild of the derived tables.
@@ -16,5 +17,11 @@ void refresh_evaluation_caches(gamestate_t *game);
 // the special endings are tried. *pawns receives the pawn structure, or
 // null when a bare king decided the score (then *decided is true and the
 // score is final).
+// With trace, the counts of the tapered terms are recorded.
 int evaluate_general_terms(gamestate_t *game, uint8_t side_to_move, eval_state_t *st, const pawn_structure_t **pawns,
-                           bool *decided);
+                           bool *decided, tapered_trace_t *trace = nullptr);
+
+// The rest of the static evaluation after the general terms gave ev (and
+// st, decided): the special endings, the material that cannot win and the
+// fifty-move fade. White's point of view.
+int finish_evaluation(const gamestate_t *game, const eval_state_t *st, int ev, bool decided);
