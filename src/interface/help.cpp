@@ -34,13 +34,10 @@ const help_topic_t help_topic[] = {
     {"draw", nullptr,
      "  Offer Vesk a draw. It accepts by offering one back ('offer draw') when\n"
      "  it stands half a pawn or more behind or neither side can mate.\n"},
-    {"egtbpath", "egtbpath DIR, egtpath gaviota DIR",
+    {"egtbpath", "egtbpath DIR, egtpath gaviota DIR, egtpath syzygy DIR[:DIR...]",
      "  Add DIR to the folders searched for endgame tablebases, and report\n"
-     "  which tablebases are found.\n"},
-    {"egtpath", "egtpath syzygy DIR[:DIR...]",
-     "  Use the Syzygy endgame tables in these folders (separated by ':'),\n"
-     "  in place of any given before, and report the folders that cannot be\n"
-     "  read.\n"},
+     "  which tablebases are found. 'egtpath syzygy' uses the Syzygy tables in\n"
+     "  the folders given (separated by ':') in place of any given before.\n"},
     {"eval", nullptr,
      "  Print the static evaluation of the current position, in centipawns\n"
      "  from the side to move's point of view.\n"},

@@ -93,9 +93,10 @@ TABLE = [
     ("draw", None,
      "  Offer Vesk a draw. It accepts by offering one back ('offer draw') when\n"
      "  it stands half a pawn or more behind or neither side can mate.\n"),
-    ("egtbpath", "egtbpath DIR, egtpath gaviota DIR",
+    ("egtbpath", "egtbpath DIR, egtpath gaviota DIR, egtpath syzygy DIR[:DIR...]",
      "  Add DIR to the folders searched for endgame tablebases, and report\n"
-     "  which tablebases are found.\n"),
+     "  which tablebases are found. 'egtpath syzygy' uses the Syzygy tables in\n"
+     "  the folders given (separated by ':') in place of any given before.\n"),
     ("eval", None,
      "  Print the static evaluation of the current position, in centipawns\n"
      "  from the side to move's point of view.\n"),
@@ -229,7 +230,7 @@ COMMAND_TOPICS = [
     ("go", "uci commands"), ("ponderhit", "uci commands"),
     ("help", "help"), ("protover", "xboard commands"), ("new", "new"),
     ("accepted", "xboard commands"), ("rejected", "xboard commands"), ("option", "option"),
-    ("egtpath gaviota", "egtbpath"), ("egtbpath", "egtbpath"), ("book", "book"), ("memory", "memory"),
+    ("egtpath gaviota", "egtbpath"), ("egtpath syzygy", "egtbpath"), ("egtbpath", "egtbpath"), ("book", "book"), ("memory", "memory"),
     ("analyze", "analyse"), ("analyse", "analyse"), ("force setboard", "setboard"), ("force", "force"),
     ("undo", "undo"), ("remove", "takeback"), ("takeback", "takeback"), ("setboard", "setboard"),
     ("seteval", "seteval"), ("lperft", "lperft"), ("perft", "perft"),
