@@ -69,7 +69,15 @@ struct gamestate_t {
   move_t combo[64][64][2];
   int history_reduce[2][6][64];
   int16_t history[2][6][64];
-  int16_t max_history[2];
+  // Quiet moves by the move one or two plies before them:
+  // [earlier move's piece][its destination][piece][destination], a piece
+  // counted as side * 6 + type.
+  int16_t continuation_history[12][64][12][64];
+  // Captures by [piece][destination][captured type].
+  int16_t capture_history[12][64][6];
+  // The static score of each ply index of the line being searched, for
+  // telling whether a side's position improved over its last move.
+  int static_scores[MAX_PLY + 1];
   // Whose history, counter and combination tables this record's search
   // uses: null for its own; a search thread's record takes the root game's
   // for the length of each search (search/order_tables.h).

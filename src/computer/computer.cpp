@@ -455,7 +455,6 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   int previous_best_move = best_move, previous_score = root.score[best_move], settled_iterations = 0;
   for (int depth = 1; depth < last_depth; depth++) {
     int best_score = root.score[best_move];
-    scale_history(game);
     best_lines.count = 0;
 
     // With one line only the first move is searched here; the threads take

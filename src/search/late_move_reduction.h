@@ -17,21 +17,26 @@ int late_move_reduction_plies(int depth_plies, int move_number);
 // well of, moves against a mate threat, replies to a null move, the first
 // two moves of the node and moves near the leaves keep their full depth.
 // Quiet moves out of a quiet position lose two plies and what the table
-// adds, a ply less in the principal variation; checking moves, captures
-// that lose material, promotions and quiet moves of a side that has just
-// left check lose one ply.
+// adds, a ply less in the principal variation, a ply more when the side's
+// position did not improve over its last move, and a ply less or more per
+// HISTORY_REDUCTION_STEP of their history; checking moves, captures that
+// lose material, promotions and quiet moves of a side that has just left
+// check lose one ply.
 inline int reduce_late_moves(const gamestate_t *game, move_t move, int order, bool mate_threat, move_t prev_move,
-                             int draft, bool pv_node, int move_number)
+                             int draft, bool pv_node, int move_number, bool improving, int history)
 {
+  constexpr int HISTORY_REDUCTION_STEP = 8192;
   if (order > 999 || mate_threat || !prev_move || draft <= 2 * PLY || move_number < 3) return 0;
   int r = 2 + late_move_reduction_plies(draft / PLY, move_number);
   if (pv_node) r--;
+  if (!improving) r++;
+  r -= history / HISTORY_REDUCTION_STEP;
   // The position before the opponent's last move: a side that just got out
   // of check may have had to play an odd move.
   const bool quiet_before = !(game->board - 2)->in_check;
   const bool gives_check = game->board->in_check;
   if (is_promotion_move(move) || is_capture_move(move) || gives_check || !quiet_before) r = std::min(r, 1);
   // At most down to the quiescence search.
-  r = std::min(r, draft / PLY - 1);
-  return r > 0 ? -r * PLY : 0;
+  r = std::clamp(r, 0, draft / PLY - 1);
+  return -r * PLY;
 }

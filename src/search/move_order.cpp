@@ -1,5 +1,7 @@
 #include "search/move_order.h"
 
+#include <algorithm>
+
 #include "evaluate.h"
 #include "search/history.h"
 #include "search/killer.h"
@@ -19,14 +21,24 @@ constexpr int COUNTER_SCORE = 1000;
 constexpr int NULL_KILLER_SCORE = 200;
 constexpr int OLD_KILLER_BONUS = 1080;
 constexpr int OLD_OTHER_KILLER_BONUS = 1070;
-constexpr int CASTLE_BONUS = 500;
+// Quiet moves out of check: this plus their history / divisor, at most the
+// maximum.
+constexpr int QUIET_BASE_SCORE = 500;
+constexpr int QUIET_HISTORY_DIVISOR = 128;
+constexpr int MAX_QUIET_SCORE = 990;
+// Captures that gain or hold material by their history / divisor beside
+// the exchange value; losing ones stay below every quiet move.
+constexpr int CAPTURE_HISTORY_DIVISOR = 128;
 
 // Rank counted from the mover's own back rank.
 inline int relative_rank(int square, int side) { return side ? 7 - unpack_rank(square) : unpack_rank(square); }
 
-// Quiet moves that have no special role: the history, or failing that a
-// slight preference for advancing moves of pieces far from home.
-int score_quiet_move(const gamestate_t *game, move_t move, int depth, int side)
+// Quiet moves that have no special role: out of check by what the
+// histories learnt of them, in check (where most moves are forced) by a
+// slight preference for advancing moves of pieces far from home. The
+// history part stays below the counter moves, above every losing capture.
+int score_quiet_move(const gamestate_t *game, move_t move, int depth, int side, move_t prev_move,
+                     move_t my_prev_move)
 {
   int score = move == game->null_killer[depth] ? NULL_KILLER_SCORE : 0;
   // Killers of two plies earlier often work here too.
@@ -34,13 +46,9 @@ int score_quiet_move(const gamestate_t *game, move_t move, int depth, int side)
     if (move == game->killer[0][depth - 2]) return score + OLD_KILLER_BONUS;
     if (move == game->killer[1][depth - 2]) return score + OLD_OTHER_KILLER_BONUS;
   }
-  if (is_castle_move(move)) return score + CASTLE_BONUS;
   if (!game->board->in_check) {
-    int scale = get_move_history_scale(game, move);
-    if (scale) {
-      int q = get_move_history_score(game, move) * 500 / scale;
-      if (q) score = q + 100;
-    }
+    const int history = quiet_history_score(game, move, prev_move, my_prev_move) / QUIET_HISTORY_DIVISOR;
+    return std::min(score + QUIET_BASE_SCORE + history, MAX_QUIET_SCORE);
   }
   if (score == 0) {
     int r1 = relative_rank(get_move_origin(move), side), r2 = relative_rank(get_move_destination(move), side);
@@ -62,8 +70,9 @@ int score_move(const gamestate_t *game, move_t move, int depth, move_t hash_move
     return see + PROMOTION_BONUS + chess_piece_values[promotion] - (promotion == ROOK ? ROOK_PROMOTION_PENALTY : 0);
   }
   if (is_capture_move(move)) {
-    int see = static_exchange_evaluation(game->board, move);
-    return see < 0 ? see : see + WINNING_CAPTURE_BONUS;
+    const int see = static_exchange_evaluation(game->board, move);
+    const int history = get_capture_history_score(game, move) / CAPTURE_HISTORY_DIVISOR;
+    return see < 0 ? std::min(see + history / 2, -1) : see + WINNING_CAPTURE_BONUS + history;
   }
 
   int side = side_index(get_move_player(move));
@@ -71,7 +80,7 @@ int score_move(const gamestate_t *game, move_t move, int depth, move_t hash_move
   if (move == game->killer[1][depth] || move == game->killer[2][depth]) return OTHER_KILLER_SCORE;
   if (move == get_counter_move(game, prev_move, side)) return COUNTER_SCORE;
   if (move == get_combo_move(game, my_prev_move, side)) return COMBO_SCORE;
-  return score_quiet_move(game, move, depth, side);
+  return score_quiet_move(game, move, depth, side, prev_move, my_prev_move);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The full-width alpha-beta search below the root: a fail-soft principal
-// variation search with null-move pruning, razoring, internal iterative
-// deepening, check extensions and late-move, history and futility
-// reductions. Remaining depth (draft) is counted in eighths of a ply.
+// variation search with reverse futility, null-move pruning, razoring,
+// internal iterative deepening, singular and check extensions, late-move
+// reductions by history, and late-move, futility, history and exchange
+// pruning near the leaves. Remaining depth (draft) is counted in eighths of
+// a ply.
 #include "search/search.h"
 
 #include <algorithm>
@@ -30,17 +32,40 @@ constexpr int MAX_FULL_WIDTH_DEPTH = 59;
 // The static score slot of a node before the evaluation was asked for.
 constexpr int NOT_EVALUATED = -MATE_SCORE;
 constexpr int FIRST_MOVE_SCORE = 16000;
+// The moves of a node remembered for the histories' malus.
+constexpr int MAX_TRIED_MOVES = 64;
 
 constexpr int razor_margins[5] = {0, 320, 640, 960, 1280};
-// Near the leaves, a static score this far above beta per ply of draft is
-// taken as a cut-off without a search.
+// Near the leaves, a static score this far above beta per ply of draft
+// (a ply less when the position improved) is taken as a cut-off without a
+// search.
 constexpr int STATIC_CUTOFF_DRAFT = 7 * PLY;
 constexpr int STATIC_CUTOFF_MARGIN = 85;
-// Near the leaves, the quiet moves after this many legal moves (by draft
-// in plies) are not searched at all.
-constexpr int late_move_count[4] = {0, 4, 7, 12};
-// The depth, in plies, to which a futile move is reduced.
-constexpr int new_depth[6] = {0, 0, 0, 0, 2, 0};
+// Null move: the draft is reduced by three plies, a ply per four plies of
+// draft, and a ply per so much of static score above beta (at most so many).
+constexpr int NULL_MOVE_SCORE_STEP = 200;
+constexpr int NULL_MOVE_SCORE_PLIES = 2;
+// Late-move pruning: up to this draft (in plies), the quiet moves after
+// (3 + plies²) legal moves are not searched, half as many when the
+// position did not improve.
+constexpr int LATE_MOVE_PRUNING_PLIES = 8;
+inline int late_move_count(int plies, bool improving) { return (3 + plies * plies) / (improving ? 1 : 2); }
+// Futility pruning of quiet moves whose reduced draft is below so many
+// plies: the static score plus a margin does not reach alpha.
+constexpr int FUTILITY_PLIES = 7;
+constexpr int FUTILITY_BASE = 100;
+constexpr int FUTILITY_PER_PLY = 90;
+// History pruning: quiet moves with a reduced draft below so many plies
+// whose history is below minus so much per ply of draft.
+constexpr int HISTORY_PRUNING_PLIES = 3;
+constexpr int HISTORY_PRUNING_PER_PLY = 3000;
+// Exchange pruning: quiet moves (reduced draft below so many plies) that
+// lose more than the margin times the reduced draft squared; captures (up
+// to so many plies of draft) that lose more than the margin per ply.
+constexpr int QUIET_EXCHANGE_PLIES = 8;
+constexpr int QUIET_EXCHANGE_MARGIN = 30;
+constexpr int CAPTURE_EXCHANGE_PLIES = 6;
+constexpr int CAPTURE_EXCHANGE_MARGIN = 100;
 // A table move whose lower bound no other move reaches, even a little below
 // it and at half the draft, is the one move that holds the node and is
 // searched a ply deeper. Asked from this draft on, of an entry at most three
@@ -102,7 +127,7 @@ inline void remember_good_move(gamestate_t *game, move_t move, move_t prev_move,
 }  // namespace
 
 move_loop_t node_move_loop(const gamestate_t *game, int depth, int draft, bool pv_node, int extension,
-                           bool mate_threat, int static_score)
+                           bool mate_threat, int static_score, bool improving)
 {
   const bool in_check = game->board->in_check;
   move_loop_t loop;
@@ -113,8 +138,8 @@ move_loop_t node_move_loop(const gamestate_t *game, int depth, int draft, bool p
   loop.pv_node = pv_node;
   loop.in_check = in_check;
   loop.mate_threat = mate_threat;
-  loop.reduction_candidate = draft <= 4 * PLY && !pv_node && depth > 0 && !in_check;
-  loop.prune_late_moves = draft < 4 * PLY && !pv_node && depth > 0 && !in_check;
+  loop.improving = improving;
+  loop.prune_late_moves = !pv_node && depth > 0 && !in_check;
   loop.me = game->side_to_move;
   loop.prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
   loop.my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
@@ -125,51 +150,72 @@ move_outcome_t search_later_move(gamestate_t *game, const move_loop_t &loop, mov
                                  int alpha, int beta, int best_score, int *score_out)
 {
   const int depth = loop.depth, draft = loop.draft, extension = loop.extension, static_score = loop.static_score;
+  const int plies = draft / PLY;
   const bool in_check = loop.in_check, mate_threat = loop.mate_threat, pv_node = loop.pv_node;
-  const bool reduction_candidate = loop.reduction_candidate, prune_late_moves = loop.prune_late_moves;
   const move_t prev_move = loop.prev_move, my_prev_move = loop.my_prev_move;
   const uint8_t me = loop.me;
+  const bool quiet = !is_capture_move(move) && !is_promotion_move(move);
+  const int history = quiet && !in_check ? quiet_history_score(game, move, prev_move, my_prev_move) : 0;
+
+  // Pruning near the leaves, outside the principal variation, once a line
+  // that is not lost has been found, and not while a shorter mate is being
+  // looked for (the root trusts a mate found at the iteration's depth to be
+  // the shortest). The draft the move would get after its late-move
+  // reduction measures how far from the leaves it is.
+  const bool may_prune = loop.prune_late_moves && best_score > -MATE_BOUND && !mate_score(alpha) && order < 1000;
+  const int reduced_plies = std::max(plies - 2 - late_move_reduction_plies(plies, legal_moves), 0);
+  int exchange = 0;
+  if (may_prune && ((quiet && reduced_plies < QUIET_EXCHANGE_PLIES) || (!quiet && plies <= CAPTURE_EXCHANGE_PLIES)))
+    exchange = static_exchange_evaluation(game->board, move);
 
   playmove(game, move);
   if (!in_check && move_leaves_player_in_check(game, move, me)) {
     takeback_no_check(game);
     return move_outcome_t::illegal;
   }
-  // Late quiet moves near the leaves rarely change anything once a
-  // line that is not lost has been found.
-  if (prune_late_moves && legal_moves > late_move_count[draft / PLY] && order < 1000 &&
-      !is_capture_move(move) && !is_promotion_move(move) && !game->board->in_check && best_score > -MATE_BOUND) {
-    takeback_no_check(game);
-    return move_outcome_t::pruned;
+  const bool gives_check = game->board->in_check;
+  if (may_prune && !gives_check) {
+    bool prune = false;
+    if (quiet) {
+      // Late-move pruning: after so many moves the rest rarely matter.
+      prune = plies <= LATE_MOVE_PRUNING_PLIES && legal_moves > late_move_count(plies, loop.improving);
+      // Futility: even a good quiet move would not lift the score to alpha.
+      prune = prune || (reduced_plies < FUTILITY_PLIES &&
+                        static_score + FUTILITY_BASE + FUTILITY_PER_PLY * reduced_plies <= alpha);
+      // History: moves that have kept failing.
+      prune = prune || (reduced_plies < HISTORY_PRUNING_PLIES && history < -HISTORY_PRUNING_PER_PLY * plies);
+      // Exchange: the piece moved is simply lost.
+      prune = prune || (reduced_plies < QUIET_EXCHANGE_PLIES &&
+                        exchange < -QUIET_EXCHANGE_MARGIN * reduced_plies * reduced_plies);
+    } else if (!is_promotion_move(move)) {
+      prune = plies <= CAPTURE_EXCHANGE_PLIES && exchange < -CAPTURE_EXCHANGE_MARGIN * plies;
+    }
+    if (prune) {
+      takeback_no_check(game);
+      return move_outcome_t::pruned;
+    }
   }
   game->moves_searched++;
 
-  int local_extension = extension ? extension
-                                  : reduce_late_moves(game, move, order, mate_threat, prev_move, draft, pv_node,
-                                                      legal_moves);
-  if (local_extension < 0 && is_capture_move(move) && is_good_capture(game, depth, move)) local_extension = 0;
+  // Late-move reduction, or the history-reduction table's ply; never for a
+  // move with an extension. While a shorter mate is looked for, the base
+  // reduction alone.
+  const bool mate_window = mate_score(alpha);
+  int reduction = extension ? 0
+                            : -reduce_late_moves(game, move, order, mate_threat, prev_move, draft, pv_node,
+                                                 legal_moves, loop.improving || mate_window,
+                                                 mate_window ? 0 : history);
+  if (reduction > 0 && is_capture_move(move) && is_good_capture(game, depth, move)) reduction = 0;
+  if (!extension && reduction == 0 && reduce_from_history(game, move, prev_move, my_prev_move, static_score, alpha))
+    reduction = PLY;
 
-  if (local_extension == 0 && reduce_from_history(game, move, prev_move, my_prev_move, static_score, alpha))
-    local_extension = -PLY;
-
-  int score;
-  if (reduction_candidate && !game->board->in_check && local_extension == 0 &&
-      static_score + futility_margins[draft / PLY] < alpha) {
-    // Far below alpha near the leaves: a shallow look first shows whether
-    // the move can lift the position at all.
-    score = -alphabeta(game, depth + 1, new_depth[draft / PLY] * PLY, -alpha - 1, -alpha);
-    if (score > alpha && score < beta) score = -alphabeta(game, depth + 1, draft - PLY, -alpha - 1, -alpha);
-  } else {
-    score = -alphabeta(game, depth + 1, draft - PLY + local_extension, -alpha - 1, -alpha);
-  }
-  if (score > alpha) {
-    if (score < beta) {
-      score = -alphabeta(game, depth + 1, draft - PLY - 1, -beta, -alpha);
-      if (score > alpha) score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
-    } else if (local_extension < 0) {
-      score = -alphabeta(game, depth + 1, draft - PLY, -beta, -alpha);
-    }
-  }
+  // A reduced move that beats alpha is searched again at its full draft,
+  // its extension kept; one that still beats alpha in the principal
+  // variation gets the full window.
+  const int full_draft = draft - PLY + extension;
+  int score = -alphabeta(game, depth + 1, full_draft - reduction, -alpha - 1, -alpha);
+  if (reduction > 0 && score > alpha) score = -alphabeta(game, depth + 1, full_draft, -alpha - 1, -alpha);
+  if (pv_node && score > alpha && score < beta) score = -alphabeta(game, depth + 1, full_draft, -beta, -alpha);
   takeback_no_check(game);
   *score_out = score;
   return move_outcome_t::searched;
@@ -187,6 +233,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   game->length_of_variation[depth + 1] = depth + 1;
   game->hash_hit[depth + 1] = false;
 
+  // Draws, mate distance, the ply limit and the clock.
   const int fifty = fifty_counter_before_last_move(game);
   int draw_score;
   if (legal_draw(game, depth, fifty, &draw_score)) return draw_score;
@@ -203,6 +250,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   poll_clock(game);
   if (search_must_stop(game)) return 0;
 
+  // Table probe.
   const uint64_t key = game->board->hash;
   move_t hash_move = 0;
   // What the table holds, kept for the test of a single good move.
@@ -250,40 +298,57 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   const move_t prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
   const move_t my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
 
-  int static_score = NOT_EVALUATED;
-  // So far above beta near the leaves that no reply of the opponent's will
-  // bring the score back.
-  if (!pv_node && !in_check && !excluded && draft < STATIC_CUTOFF_DRAFT && !mate_score(beta)) {
+  // Static score, and whether the side's position improved over its last
+  // move. A table bound on the right side of it is the better estimate.
+  int static_score = NOT_EVALUATED, estimate = NOT_EVALUATED;
+  bool improving = false;
+  if (!in_check) {
     static_score = static_evaluation(game, me, alpha, beta);
-    const int margin = STATIC_CUTOFF_MARGIN * (draft / PLY);
-    if (static_score - margin >= beta) return static_score - margin;
+    improving = depth >= 2 && game->static_scores[depth - 2] != NOT_EVALUATED &&
+                static_score > game->static_scores[depth - 2];
+    estimate = static_score;
+    if (table_depth >= 0 && !mate_score(table_score) && fifty < FIFTY_MOVE_TABLE_LIMIT &&
+        (((table_flags & (HASH_TYPE_LOWER | HASH_TYPE_EXACT)) && table_score > estimate) ||
+         ((table_flags & (HASH_TYPE_UPPER | HASH_TYPE_EXACT)) && table_score < estimate)))
+      estimate = table_score;
+  }
+  game->static_scores[depth] = static_score;
+  const int plies = draft / PLY;
+
+  // Reverse futility: so far above beta near the leaves that no reply of
+  // the opponent's will bring the score back.
+  if (!pv_node && !in_check && !excluded && draft < STATIC_CUTOFF_DRAFT && !mate_score(beta)) {
+    const int margin = STATIC_CUTOFF_MARGIN * (plies - improving);
+    if (estimate - margin >= beta) return estimate - margin;
   }
 
   // Null move: if passing still keeps the score above beta, a real move
-  // will too. When passing loses to a mate, the threat is worth a ply.
+  // will too. When passing loses to a mate, the threat is worth a ply. Not
+  // tried when the table already says the node will not reach beta.
   bool mate_threat = false;
   int extension = 0;
-  if (!pv_node && !in_check && !excluded && prev_move && !mate_score(beta) && !zugzwang_threat(game->board)) {
-    if (static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
-    if (static_score >= beta) {
-      const int null_draft = draft - PLY * (3 + draft / 32);
-      play_null_move(game);
-      game->moves_searched++;
-      const int score = -alphabeta(game, depth + 1, null_draft, -beta, 1 - beta);
-      takeback_no_check(game);
-      if (search_must_stop(game)) return 0;
-      if (score >= beta && !mate_score(score)) {
-        if (null_draft >= 1)
-          store_search_result(game, key, null_draft / PLY, score, HASH_TYPE_LOWER, 0);
-        return score;
-      }
-      const move_t threat = game->best_move[depth + 1];
-      store_null_killer(game, depth + 1, threat);
-      if (mate_score(score) && draft <= 5 * PLY) {
-        store_mate_killer(game, threat, depth + 1, score);
-        mate_threat = true;
-        extension = PLY;
-      }
+  const bool table_fails_low = (table_flags & HASH_TYPE_UPPER) && table_score < beta;
+  if (!pv_node && !in_check && !excluded && prev_move && !mate_score(beta) && !zugzwang_threat(game->board) &&
+      estimate >= beta && !table_fails_low) {
+    const int null_plies =
+        3 + draft / 32 + std::min((estimate - beta) / NULL_MOVE_SCORE_STEP, NULL_MOVE_SCORE_PLIES);
+    const int null_draft = draft - PLY * null_plies;
+    play_null_move(game);
+    game->moves_searched++;
+    const int score = -alphabeta(game, depth + 1, null_draft, -beta, 1 - beta);
+    takeback_no_check(game);
+    if (search_must_stop(game)) return 0;
+    if (score >= beta && !mate_score(score)) {
+      // The entry keeps the table move for the next visit's ordering.
+      if (null_draft >= 1) store_search_result(game, key, null_draft / PLY, score, HASH_TYPE_LOWER, hash_move);
+      return score;
+    }
+    const move_t threat = game->best_move[depth + 1];
+    store_null_killer(game, depth + 1, threat);
+    if (mate_score(score) && draft <= 5 * PLY) {
+      store_mate_killer(game, threat, depth + 1, score);
+      mate_threat = true;
+      extension = PLY;
     }
   }
 
@@ -291,15 +356,15 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   // position; if they do not, give up on it.
   if (!in_check && !excluded && (depth == 0 || game->num_moves[depth - 1] > 1) && draft < 4 * PLY &&
       !mate_score(beta)) {
-    const int margin = razor_margins[draft / PLY] + (pv_node ? 50 : 0);
-    if (static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
+    const int margin = razor_margins[plies] + (pv_node ? 50 : 0);
     if (static_score + margin < alpha) {
       const int score = quiescence(game, depth, 0, alpha - margin, beta - margin);
       if (score + margin < alpha) return score;
     }
   }
 
-  // Without a table move, a shallower search of the same node finds one.
+  // Internal iterative deepening: without a table move, a shallower search
+  // of the same node finds one.
   if (!hash_move && draft > 4 * PLY && pv_node) {
     game->best_move[depth] = 0;
     alphabeta(game, depth, draft / 2 + PLY, alpha_in, beta_in);
@@ -307,11 +372,11 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     hash_move = game->best_move[depth];
   }
 
+  // Move generation and ordering.
   movelist_t movelist;
   generate_moves(&movelist, game->board, me);
   if (movelist.num_moves == 0) return in_check ? depth - MATE_SCORE : 0;
   game->num_moves[depth] = static_cast<uint8_t>(movelist.num_moves);
-
 
   if (excluded) hash_move = excluded;
   const int first = score_moves(game, &movelist, depth, hash_move, prev_move, my_prev_move);
@@ -319,19 +384,21 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   hash_move = movelist.move[first];
   movelist.score[first] = FIRST_MOVE_SCORE;
 
-  // Does the table move alone hold the node? The other moves are searched
-  // at half the draft against a bound a little below the table's score.
+  // Singular extension: does the table move alone hold the node? The other
+  // moves are searched at half the draft against a bound a little below
+  // the table's score.
   int first_move_extension = 0;
   if (!excluded && !in_check && table_move_first && draft >= SINGULAR_DRAFT &&
       (table_flags == HASH_TYPE_LOWER || table_flags == HASH_TYPE_EXACT) &&
-      table_depth + SINGULAR_ENTRY_SLACK >= draft / PLY && !mate_score(table_score)) {
-    const int singular_beta = table_score - SINGULAR_MARGIN * (draft / PLY);
+      table_depth + SINGULAR_ENTRY_SLACK >= plies && !mate_score(table_score)) {
+    const int singular_beta = table_score - SINGULAR_MARGIN * plies;
     const uint8_t num_moves = game->num_moves[depth];
     const int score = alphabeta(game, depth, draft / 2, singular_beta - 1, singular_beta, hash_move);
-    // The node's own line starts empty again.
+    // The node's own line and static score start again.
     game->num_moves[depth] = num_moves;
     game->length_of_variation[depth + 1] = depth + 1;
     game->hash_hit[depth + 1] = false;
+    game->static_scores[depth] = static_score;
     if (search_must_stop(game)) return 0;
     if (score < singular_beta) {
       first_move_extension = PLY;
@@ -341,6 +408,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     }
   }
 
+  // Check extension, and the single reply to a check.
   if (in_check) {
     extension += PLY;
     // A forced reply is searched with the check's extension alone: a further
@@ -364,6 +432,16 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   move_t max_nodes_move = 0;
   uint64_t max_nodes = 0;
   bool cut_off = false;
+  // The moves searched here that did not cut, for the histories' malus.
+  move_t quiets_tried[MAX_TRIED_MOVES], captures_tried[MAX_TRIED_MOVES];
+  int num_quiets = 0, num_captures = 0;
+  const auto remember_tried = [&](move_t move) {
+    if (is_capture_move(move) || is_promotion_move(move)) {
+      if (num_captures < MAX_TRIED_MOVES) captures_tried[num_captures++] = move;
+    } else if (num_quiets < MAX_TRIED_MOVES) {
+      quiets_tried[num_quiets++] = move;
+    }
+  };
 
   // The first move gets the full window; a left-out table move is skipped,
   // and the other moves are searched as later moves are.
@@ -395,14 +473,17 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     if (alpha >= beta) {
       game->branches_pruned_1st++;
       cut_off = true;
+    } else {
+      remember_tried(hash_move);
     }
   }
 
+  // Move loop.
   if (!cut_off) {
-    if (!in_check && static_score == NOT_EVALUATED) static_score = static_evaluation(game, me, alpha, beta);
     sort_moves(movelist.perm, movelist.num_moves, movelist.score);
     movelist.cur_move = 1;
-    const move_loop_t loop = node_move_loop(game, depth, draft, pv_node, extension, mate_threat, static_score);
+    const move_loop_t loop =
+        node_move_loop(game, depth, draft, pv_node, extension, mate_threat, estimate, improving);
     // Idle threads take the remaining moves. A split that was abandoned
     // from above leaves results that must not reach the table.
     if (split_ok && !pv_node && draft >= MIN_SPLIT_DRAFT) {
@@ -445,6 +526,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
           hash_flag = HASH_TYPE_EXACT;
         }
       }
+      remember_tried(move);
 
       if (split_ok && draft >= MIN_SPLIT_DRAFT) {
         const int alpha_before_split = alpha;
@@ -458,12 +540,14 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     cut_off = alpha >= beta;
   }
 
-  // The refutation is the move that made the cut: the last one searched
-  // here, or the one a split point found.
+  // Cut-off: the refutation is the move that made the cut, the last one
+  // searched here or the one a split point found. It gains in the
+  // histories, and the moves tried before it lose.
   if (cut_off) {
     store_killer(game, best, depth);
     store_mate_killer(game, best, depth, best_score);
-    update_history(game, best, draft * draft / 64);
+    update_histories_after_cutoff(game, best, draft, prev_move, my_prev_move, quiets_tried, num_quiets,
+                                  captures_tried, num_captures);
     store_good_capture(game, best, best_score, depth);
     hash_flag = HASH_TYPE_LOWER;
     game->branches_pruned++;
@@ -474,7 +558,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   if (excluded) return legal_moves == 0 ? alpha : best_score;
   // Every move was illegal: stalemate.
   if (legal_moves == 0) return 0;
-  store_search_result(game, key, draft / PLY, score_to_hashtable(best_score, depth), hash_flag,
+  store_search_result(game, key, plies, score_to_hashtable(best_score, depth), hash_flag,
                       hash_flag == HASH_TYPE_UPPER ? max_nodes_move : best);
   return best_score;
 }

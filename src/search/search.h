@@ -16,10 +16,10 @@ int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta);
 struct move_loop_t {
   int depth, draft;
   int extension;     // every move's: a ply in check, one more against a mate threat
-  int static_score;  // not computed in check
+  int static_score;  // the node's estimate of its score; not computed in check
   bool pv_node, in_check, mate_threat;
-  bool reduction_candidate;  // futile moves are looked at shallowly first
-  bool prune_late_moves;     // late quiet moves are not searched at all
+  bool improving;            // the static score is above that of two plies before
+  bool prune_late_moves;     // late, futile or losing moves need not be searched
   uint8_t me;                // the side to move
   move_t prev_move, my_prev_move;
 };
@@ -27,14 +27,15 @@ struct move_loop_t {
 // The loop of the game's current position, a node of the given ply index
 // and draft.
 move_loop_t node_move_loop(const gamestate_t *game, int depth, int draft, bool pv_node, int extension,
-                           bool mate_threat, int static_score);
+                           bool mate_threat, int static_score, bool improving);
 
 enum class move_outcome_t { illegal, pruned, searched };
 
 // Searches a move after the node's first as the node's loop does, whoever
-// runs the loop: a null-window search, reduced when the move is late, quiet
-// or futile, and searched again in the window (alpha, beta) when it beats
-// alpha. legal_moves: the move's number among the legal moves (1 for the
+// runs the loop: near the leaves a late, futile or losing move is pruned;
+// otherwise a null-window search, reduced when the move is late, searched
+// again at full draft when a reduced search beats alpha, and in the window
+// (alpha, beta) when that beats alpha too. legal_moves: the move's number among the legal moves (1 for the
 // first), best_score: the node's best so far. The move is made and taken
 // back; its score lands in score unless the move is illegal or pruned.
 move_outcome_t search_later_move(gamestate_t *game, const move_loop_t &loop, move_t move, int order, int legal_moves,

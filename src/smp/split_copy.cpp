@@ -31,6 +31,9 @@ void copy_search_context(const gamestate_t *from, gamestate_t *to)
   to->movestogo = from->movestogo;
   to->extra_time = from->extra_time;
   to->running_clock = from->running_clock;
+  // The static scores of the line, by which the node's children tell
+  // whether their side's position improved.
+  std::memcpy(to->static_scores, from->static_scores, sizeof to->static_scores);
   set_search_statistics(to, search_statistics_t{});
 }
 

@@ -63,6 +63,17 @@ TEST(MoveOrder, CapturesAndPromotionsByExchangeValue)
   EXPECT_EQ(s.score(find_move(game.get(), "axb8=Q")), 1150 + 975 + 325 - 50);
 }
 
+TEST(MoveOrder, CapturesOfEqualExchangeValueByTheirHistory)
+{
+  game_ptr game = new_game("4k3/8/8/3p4/4P3/8/1q6/4K3 w - - 0 1");
+  gamestate_t *g = game.get();
+  const move_t exd5 = find_move(g, "exd5"), kf1 = find_move(g, "Kf1");
+  update_capture_history(g, exd5, 1280);
+  EXPECT_EQ(score_all(g, 4).score(exd5), 100 + 1100 + 10);
+  update_capture_history(g, exd5, -HISTORY_MAX);
+  EXPECT_GT(score_all(g, 4).score(exd5), score_all(g, 4).score(kf1));
+}
+
 TEST(MoveOrder, EvenCaptureTiesWithTheFirstKillerAndTheEarlierMoveWins)
 {
   game_ptr game = new_game("4k3/8/2p5/3b4/8/4N3/8/4K2R w - - 0 1");
@@ -123,28 +134,37 @@ TEST(MoveOrder, SpecialQuietMovesByTheirRole)
   EXPECT_LT(s.score(old_mate_killer), 1000);
 }
 
-TEST(MoveOrder, QuietMovesByHistoryOrByRank)
+TEST(MoveOrder, QuietMovesByTheirHistories)
 {
   game_ptr game = new_game(middlegame);
   gamestate_t *g = game.get();
   move_t a3 = find_move(g, "a3"), kf1 = find_move(g, "Kf1"), qe2 = find_move(g, "Qe2");
-  // Without history: advancing moves of men far from home first.
+  const move_t prev = encode_normal_move(PAWN | BLACK, D7, D6), my_prev = encode_normal_move(KNIGHT, G1, F3);
+  // Without history every quiet move is alike.
   scored_t s = score_all(g, 4);
-  EXPECT_EQ(s.score(a3), (16 * 1 + 2) / 4);
-  EXPECT_EQ(s.score(kf1), 0);
+  EXPECT_EQ(s.score(a3), 500);
+  EXPECT_EQ(s.score(kf1), 500);
 
-  history_entry(g, qe2) = 300;
-  g->max_history[0] = 600;
-  s = score_all(g, 4);
-  EXPECT_EQ(s.score(qe2), 300 * 500 / 600 + 100);
-  // A null killer with a history is scored by its history alone...
+  history_entry(g, qe2) = 1280;
+  EXPECT_EQ(score_all(g, 4).score(qe2), 510);
+  // The continuation tables count only behind their earlier move.
+  *continuation_entry(g, prev, qe2) = 2560;
+  *continuation_entry(g, my_prev, qe2) = 1280;
+  EXPECT_EQ(score_all(g, 4).score(qe2), 510);
+  EXPECT_EQ(score_all(g, 4, 0, prev).score(qe2), 530);
+  EXPECT_EQ(score_all(g, 4, 0, prev, my_prev).score(qe2), 540);
+  // A null killer keeps its bonus on top; the counter moves stay ahead.
   g->null_killer[4] = qe2;
-  s = score_all(g, 4);
-  EXPECT_EQ(s.score(qe2), 350);
-  // ...and without one keeps its null-killer bonus.
-  history_entry(g, qe2) = 0;
-  s = score_all(g, 4);
-  EXPECT_EQ(s.score(qe2), 200);
+  EXPECT_EQ(score_all(g, 4, 0, prev, my_prev).score(qe2), 740);
+  history_entry(g, qe2) = HISTORY_MAX;
+  *continuation_entry(g, prev, qe2) = HISTORY_MAX;
+  *continuation_entry(g, my_prev, qe2) = HISTORY_MAX;
+  EXPECT_EQ(score_all(g, 4, 0, prev, my_prev).score(qe2), 990);
+  // A move that keeps failing still comes before every losing capture.
+  history_entry(g, a3) = -HISTORY_MAX;
+  *continuation_entry(g, prev, a3) = -HISTORY_MAX;
+  *continuation_entry(g, my_prev, a3) = -HISTORY_MAX;
+  EXPECT_GT(score_all(g, 4, 0, prev, my_prev).score(a3), 0);
 }
 
 TEST(MoveOrder, InCheckQuietMovesIgnoreTheHistory)
@@ -154,7 +174,6 @@ TEST(MoveOrder, InCheckQuietMovesIgnoreTheHistory)
   ASSERT_TRUE(g->board->in_check);
   move_t kf1 = find_move(g, "Kf1");
   history_entry(g, kf1) = 500;
-  g->max_history[0] = 500;
   scored_t s = score_all(g, 4);
   EXPECT_EQ(s.score(kf1), 0);
   g->null_killer[4] = kf1;
@@ -164,10 +183,12 @@ TEST(MoveOrder, InCheckQuietMovesIgnoreTheHistory)
 
 TEST(MoveOrder, BlackRanksCountFromBlacksSide)
 {
-  game_ptr game = new_game("4k3/8/p7/8/8/8/8/4K3 b - - 0 1");
+  // In check, quiet evasions are ordered by their ranks.
+  game_ptr game = new_game("4k3/8/r7/8/8/8/8/4RK2 b - - 0 1");
+  ASSERT_TRUE(game->board->in_check);
   scored_t s = score_all(game.get(), 4);
-  // a6-a5: from Black's third rank (2) to its fourth (3).
-  EXPECT_EQ(s.score(find_move(game.get(), "a5")), (16 * 2 + 3) / 4);
+  // Ra6-e6: on Black's third rank (2).
+  EXPECT_EQ(s.score(find_move(game.get(), "Re6")), (16 * 2 + 2) / 4);
 }
 
 TEST(MoveOrder, EmptyListGivesIndexZero)
@@ -313,46 +334,56 @@ TEST(Killers, CounterAndComboMovesNeedTheirEarlierMove)
   EXPECT_EQ(g->counter[D7][D6][0], reply);
 }
 
-TEST(History, CutoffsCountForQuietMovesOnly)
+TEST(History, TheCutGainsAndTheMovesTriedBeforeItLose)
 {
   game_ptr game = new_game("1n2k3/P7/8/3p4/4P3/8/8/4K1N1 w - - 0 1");
   gamestate_t *g = game.get();
-  move_t quiet = find_move(g, "Nf3");
-  update_history(g, find_move(g, "exd5"), 100);
-  update_history(g, find_move(g, "a8=Q"), 100);
-  EXPECT_EQ(g->max_history[0], 0);
-  update_history(g, quiet, 64);
-  update_history(g, quiet, 36);
-  EXPECT_EQ(get_move_history_score(g, quiet), 100);
-  EXPECT_EQ(get_move_history_scale(g, quiet), 100);
+  const move_t nf3 = find_move(g, "Nf3"), ne2 = find_move(g, "Ne2"), exd5 = find_move(g, "exd5");
+  const move_t queen = find_move(g, "a8=Q"), prev = encode_normal_move(PAWN | BLACK, D7, D5);
+  const int bonus = history_bonus(4 * PLY);
+  ASSERT_GT(bonus, 0);
+  // A quiet move cut: it gains in all three tables behind their moves, the
+  // quiet move and the capture tried before it lose.
+  const move_t quiets[] = {ne2, nf3}, captures[] = {exd5};
+  update_histories_after_cutoff(g, nf3, 4 * PLY, prev, 0, quiets, 2, captures, 1);
+  EXPECT_EQ(get_move_history_score(g, nf3), bonus);
+  EXPECT_EQ(*continuation_entry(g, prev, nf3), bonus);
+  EXPECT_EQ(get_move_history_score(g, ne2), -bonus);
+  EXPECT_EQ(quiet_history_score(g, ne2, prev, 0), -2 * bonus);
+  EXPECT_EQ(get_capture_history_score(g, exd5), -bonus);
+  // A capture or a promotion cut: the capture table learns, the quiet
+  // tables do not.
+  update_histories_after_cutoff(g, queen, 4 * PLY, prev, 0, quiets, 2, captures, 1);
+  EXPECT_EQ(get_capture_history_score(g, queen), bonus);
+  EXPECT_EQ(get_move_history_score(g, nf3), bonus);
+  EXPECT_LT(get_capture_history_score(g, exd5), -bonus);
 }
 
-TEST(History, PassingTheLimitHalvesBothSides)
+TEST(History, EntriesApproachTheirBoundWithoutPassingIt)
 {
   game_ptr game = new_game(middlegame);
   gamestate_t *g = game.get();
-  move_t quiet = find_move(g, "d3");
-  g->history[1][KNIGHT][F6] = -301;
-  g->history[0][PAWN][A3] = 41;
-  g->max_history[1] = 301;
-  history_entry(g, quiet) = 16000;
-  g->max_history[0] = 16000;
-  update_history(g, quiet, 385);  // 16385: one past the limit
-  EXPECT_EQ(get_move_history_score(g, quiet), 8192);
-  EXPECT_EQ(g->max_history[0], 8192);
-  EXPECT_EQ(g->history[1][KNIGHT][F6], -150);
-  EXPECT_EQ(g->history[0][PAWN][A3], 20);
-  EXPECT_EQ(g->max_history[1], 301);
-
-  scale_history(g);
-  EXPECT_EQ(get_move_history_score(g, quiet), 4096);
-  EXPECT_EQ(g->history[1][KNIGHT][F6], -75);
-  EXPECT_EQ(g->max_history[0], 4096);
-  EXPECT_EQ(g->max_history[1], 150);
+  const move_t quiet = find_move(g, "d3");
+  const int bonus = history_bonus(20 * PLY);
+  update_quiet_history(g, quiet, 0, 0, bonus);
+  EXPECT_EQ(get_move_history_score(g, quiet), bonus);
+  // The second step is smaller by the share of the bound already reached.
+  update_quiet_history(g, quiet, 0, 0, bonus);
+  EXPECT_EQ(get_move_history_score(g, quiet), 2 * bonus - bonus * bonus / HISTORY_MAX);
+  int last = get_move_history_score(g, quiet);
+  for (int n = 0; n < 200; n++) update_quiet_history(g, quiet, 0, 0, bonus);
+  EXPECT_LE(get_move_history_score(g, quiet), HISTORY_MAX);
+  EXPECT_GT(get_move_history_score(g, quiet), HISTORY_MAX * 9 / 10);
+  EXPECT_GT(get_move_history_score(g, quiet), last);
+  for (int n = 0; n < 400; n++) update_quiet_history(g, quiet, 0, 0, -bonus);
+  EXPECT_GE(get_move_history_score(g, quiet), -HISTORY_MAX);
+  EXPECT_LT(get_move_history_score(g, quiet), -HISTORY_MAX * 9 / 10);
+  // Deeper cut-offs weigh more, up to a limit.
+  EXPECT_LT(history_bonus(2 * PLY), history_bonus(4 * PLY));
+  EXPECT_EQ(history_bonus(30 * PLY), history_bonus(40 * PLY));
 
   clear_history(g);
   EXPECT_EQ(get_move_history_score(g, quiet), 0);
-  EXPECT_EQ(g->max_history[0], 0);
   EXPECT_EQ(get_history_reduction_score(g, quiet), 100);
 }
 

@@ -243,6 +243,22 @@ TEST(Search, SearchWithoutTheTableMoveScoresTheOthersAndStoresNothing)
   EXPECT_EQ(move_after, capture);
 }
 
+TEST(NullMove, FailHighKeepsTheTableMove)
+{
+  game_ptr game = new_game("r3k3/pppp4/8/8/8/8/PPPP4/RQ2K3 w - - 0 1");
+  play_moves(game.get(), "Kf1 Kf8");
+  const int beta = material(game.get()) - 100;
+  prepare_search(game.get());
+  const move_t table_move = find_move(game.get(), "Qe1");
+  store_table_entry(game->transposition_table, game->board->hash, 0, beta - 300, HASH_TYPE_LOWER, table_move);
+  EXPECT_GE(alphabeta(game.get(), 1, 64, beta - 1, beta), beta);
+  int depth = -1;
+  move_t move = 0;
+  ASSERT_TRUE(stored(game.get(), &depth, nullptr, nullptr, &move));
+  EXPECT_EQ(depth, 3);
+  EXPECT_EQ(move, table_move);
+}
+
 TEST(NullMove, FailHighStoresTheReducedDepth)
 {
   struct null_case {
@@ -257,7 +273,7 @@ TEST(NullMove, FailHighStoresTheReducedDepth)
     // and not the static score alone that cuts.
     game_ptr game = new_game("r3k3/pppp4/8/8/8/8/PPPP4/RQ2K3 w - - 0 1");
     play_moves(game.get(), "Kf1 Kf8");
-    const int beta = static_evaluation(game.get(), game->side_to_move, -MATE_SCORE, MATE_SCORE) - 40;
+    const int beta = static_evaluation(game.get(), game->side_to_move, -MATE_SCORE, MATE_SCORE) - 100;
     const int score = search(game.get(), 1, c.draft, beta - 1, beta);
     EXPECT_GE(score, beta);
     int depth = -1, stored_score = 0;

@@ -60,7 +60,8 @@ TEST_F(SmpSplit, CutOffStopsTheThreadsInOtherMoves)
 }
 
 // A thread that was not waiting when the split point opened joins it once
-// it is idle. The node's first two moves are searched sixty plies deep, by
+// it is idle. The node's first two moves are searched sixty plies deep in a
+// wide window (a narrow one far from their scores is settled at once), by
 // the two threads that were waiting; the mate comes third, so only a thread
 // that joins later can find it and end the split point.
 TEST_F(SmpSplit, ThreadThatComesLateJoins)
@@ -82,7 +83,7 @@ TEST_F(SmpSplit, ThreadThatComesLateJoins)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     wake_all_threads();
   });
-  int alpha = 500, beta = 501, score = -50;
+  int alpha = -1000, beta = 1000, score = -1001;
   move_t best = node.movelist.move[node.movelist.perm[0]];
   {
     watchdog_t watchdog(30);

@@ -117,7 +117,7 @@ struct split_node_t {
   move_loop_t loop(int draft, int alpha, int beta) const
   {
     const gamestate_t *g = game.get();
-    return node_move_loop(g, 0, draft, alpha + 1 < beta, g->board->in_check ? PLY : 0, false, 0);
+    return node_move_loop(g, 0, draft, alpha + 1 < beta, g->board->in_check ? PLY : 0, false, 0, false);
   }
 
   // Puts the move written as text at position at of the search order.
