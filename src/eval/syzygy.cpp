@@ -26,6 +26,7 @@ struct probing_t {
   // Read by the search threads without the lock; written between searches.
   std::atomic<int> largest{0};
   std::atomic<int> probe_depth{1};
+  bool library_used = false;  // tb_init was called
   std::atomic<bool> fifty_move_rule{true};
   std::atomic<uint64_t> hits{0};
 };
@@ -153,6 +154,12 @@ int load_tablebases(const char *path)
   probing_t &p = probing();
   std::lock_guard<std::mutex> guard(p.lock);
 #ifdef VESK_SYZYGY
+  // Without tables, and none opened before, the library is not asked at all.
+  if ((!path || !*path) && !p.library_used) {
+    p.largest = 0;
+    return 0;
+  }
+  p.library_used = true;
   // The library takes an empty path for no change, and its own release of
   // the tables fails when called twice: to let them go it is pointed at a
   // directory that cannot exist (a file's name taken for a directory).
