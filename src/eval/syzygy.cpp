@@ -26,6 +26,7 @@ struct probing_t {
   // Read by the search threads without the lock; written between searches.
   std::atomic<int> largest{0};
   std::atomic<int> probe_depth{1};
+  bool library_used = false;  // tb_init was called
   std::atomic<bool> fifty_move_rule{true};
   std::atomic<uint64_t> hits{0};
 };
@@ -78,6 +79,63 @@ void restore_standard_error(int saved)
 
 int win_score(int plies_from_root) { return TABLEBASE_WIN - plies_from_root; }
 
+// For every legal root move, the distance to the next capture or pawn move
+// after it, in plies, positive when the mover wins, negative when it loses,
+// 0 for a draw, from the distance-to-zero tables. False when a table is
+// missing. Called under the lock.
+bool distances_to_zero(gamestate_t *game, const movelist_t *moves, const bool *legal, int fifty, int *distance)
+{
+  const board_t *board = game->board;
+  const men_t m = men_of(board);
+  unsigned results[TB_MAX_MOVES];
+  const unsigned found = tb_probe_root(m.white, m.black, m.kings, m.queens, m.rooks, m.bishops, m.knights, m.pawns,
+                                       static_cast<unsigned>(fifty), 0, static_cast<unsigned>(board->ep_square),
+                                       game->side_to_move == WHITE, results);
+  if (found == TB_RESULT_FAILED || found == TB_RESULT_CHECKMATE || found == TB_RESULT_STALEMATE) return false;
+  static const int promotion_type[] = {0, QUEEN, ROOK, BISHOP, KNIGHT};
+  bool known[MAX_MOVES] = {};
+  for (int i = 0; i < TB_MAX_MOVES && results[i] != TB_RESULT_FAILED; i++) {
+    const unsigned r = results[i];
+    const int from = static_cast<int>(TB_GET_FROM(r)), to = static_cast<int>(TB_GET_TO(r));
+    const int promotes = promotion_type[TB_GET_PROMOTES(r)];
+    const unsigned wdl = TB_GET_WDL(r);
+    const int dtz = std::max(static_cast<int>(TB_GET_DTZ(r)), 1);
+    for (int n = 0; n < moves->num_moves; n++) {
+      const move_t move = moves->move[n];
+      if (get_move_origin(move) != from || get_move_destination(move) != to) continue;
+      if (is_promotion_move(move) && decode_piece_type(get_promotion_piece(move)) != promotes) continue;
+      distance[n] = wdl == TB_WIN || wdl == TB_CURSED_WIN ? dtz : wdl == TB_DRAW ? 0 : -dtz;
+      known[n] = true;
+    }
+  }
+  // A legal move the tables do not know: no choice is safe.
+  for (int n = 0; n < moves->num_moves; n++)
+    if (legal[n] && !known[n]) return false;
+  return true;
+}
+
+// Without the distance-to-zero tables: the result after each legal root
+// move, from the win/draw/loss tables. A win that the fifty-move rule may
+// spoil counts as one just beyond the rule's reach. False when a table is
+// missing. Called under the lock.
+bool distances_by_result(gamestate_t *game, const movelist_t *moves, const bool *legal, int *distance)
+{
+  constexpr int BEYOND_THE_RULE = 101;
+  for (int n = 0; n < moves->num_moves; n++) {
+    if (!legal[n]) continue;
+    playmove(game, moves->move[n]);
+    const men_t m = men_of(game->board);
+    const unsigned wdl = tb_probe_wdl(m.white, m.black, m.kings, m.queens, m.rooks, m.bishops, m.knights, m.pawns, 0,
+                                      0, static_cast<unsigned>(game->board->ep_square), game->side_to_move == WHITE);
+    takeback_no_check(game);
+    if (wdl == TB_RESULT_FAILED) return false;
+    // The result for the opponent, who moves next.
+    distance[n] = wdl == TB_LOSS ? 1 : wdl == TB_BLESSED_LOSS ? BEYOND_THE_RULE : wdl == TB_DRAW ? 0
+                  : wdl == TB_CURSED_WIN ? -BEYOND_THE_RULE : -1;
+  }
+  return true;
+}
+
 #endif
 
 }  // namespace
@@ -96,6 +154,12 @@ int load_tablebases(const char *path)
   probing_t &p = probing();
   std::lock_guard<std::mutex> guard(p.lock);
 #ifdef VESK_SYZYGY
+  // Without tables, and none opened before, the library is not asked at all.
+  if ((!path || !*path) && !p.library_used) {
+    p.largest = 0;
+    return 0;
+  }
+  p.library_used = true;
   // The library takes an empty path for no change, and its own release of
   // the tables fails when called twice: to let them go it is pointed at a
   // directory that cannot exist (a file's name taken for a directory).
@@ -189,46 +253,17 @@ tablebase_root_t tablebase_root_moves(gamestate_t *game, const movelist_t *moves
   if (player_in_check(game, game->side_to_move ^ BLACK)) return root;
 
   const int fifty = std::clamp<int>(game->fifty_counter[game->moves_played], 0, 255);
-  const men_t m = men_of(board);
-  unsigned results[TB_MAX_MOVES];
-  const unsigned found = tb_probe_root(m.white, m.black, m.kings, m.queens, m.rooks, m.bishops, m.knights, m.pawns,
-                                       static_cast<unsigned>(fifty), 0, static_cast<unsigned>(board->ep_square),
-                                       game->side_to_move == WHITE, results);
-  if (found == TB_RESULT_FAILED || found == TB_RESULT_CHECKMATE || found == TB_RESULT_STALEMATE) return root;
-  p.hits.fetch_add(1, std::memory_order_relaxed);
-
-  // The distance to the next capture or pawn move after each root move, in
-  // plies, positive when the mover wins, negative when it loses.
-  static const int promotion_type[] = {0, QUEEN, ROOK, BISHOP, KNIGHT};
   int distance[MAX_MOVES];
-  bool known[MAX_MOVES] = {};
-  for (int i = 0; i < TB_MAX_MOVES && results[i] != TB_RESULT_FAILED; i++) {
-    const unsigned r = results[i];
-    const int from = static_cast<int>(TB_GET_FROM(r)), to = static_cast<int>(TB_GET_TO(r));
-    const int promotes = promotion_type[TB_GET_PROMOTES(r)];
-    const unsigned wdl = TB_GET_WDL(r);
-    const int dtz = static_cast<int>(TB_GET_DTZ(r));
-    const int signed_dtz = wdl == TB_WIN || wdl == TB_CURSED_WIN ? std::max(dtz, 1)
-                           : wdl == TB_DRAW                      ? 0
-                                                                 : -std::max(dtz, 1);
-    for (int n = 0; n < moves->num_moves; n++) {
-      const move_t move = moves->move[n];
-      if (get_move_origin(move) != from || get_move_destination(move) != to) continue;
-      if (is_promotion_move(move) && decode_piece_type(get_promotion_piece(move)) != promotes) continue;
-      distance[n] = signed_dtz;
-      known[n] = true;
-    }
-  }
+  if (!distances_to_zero(game, moves, legal, fifty, distance) && !distances_by_result(game, moves, legal, distance))
+    return root;
+  p.hits.fetch_add(1, std::memory_order_relaxed);
 
   // Higher is better: any win above any draw above any loss; the shortest
   // way to a won capture or pawn move, the longest to a lost one.
   auto rank = [](int d) { return d > 0 ? INT_MAX / 2 - d : d < 0 ? INT_MIN / 2 - d : 0; };
   int best = INT_MIN, best_distance = 0;
   for (int n = 0; n < moves->num_moves; n++) {
-    if (!legal[n]) continue;
-    // A legal move the tables do not know: no choice is safe.
-    if (!known[n]) return root;
-    if (rank(distance[n]) > best) {
+    if (legal[n] && rank(distance[n]) > best) {
       best = rank(distance[n]);
       best_distance = distance[n];
     }

@@ -217,6 +217,23 @@ TEST_F(SyzygyTables, RootKeepsTheBestResult)
   }
 }
 
+// Without the distance-to-zero files the win/draw/loss tables still keep
+// the result at the root.
+TEST_F(SyzygyTables, WinDrawLossTablesAloneKeepTheResult)
+{
+  NEED_TABLES();
+  scratch_directory_t wdl_only;
+  for (const char *table : {"KRvKP", "KQvK", "KRvK", "KBvK", "KNvK", "KPvK"})
+    wdl_only.copy_from(tables, std::string(table) + ".rtbw");
+  set_tablebase_path(wdl_only.path.c_str());
+  game_ptr game = new_game("8/8/8/8/8/2k5/2p5/K1R5 w - - 0 1");
+  tablebase_root_t root;
+  const std::set<std::string> kept = kept_moves(game.get(), &root);
+  EXPECT_TRUE(root.in_tables);
+  EXPECT_EQ(kept, as_text(game.get(), {"Ka2", "Rf1", "Rg1", "Rh1"}));
+  EXPECT_GT(root.score, MATE_BOUND - 2000);
+}
+
 // A win that needs more moves than the fifty-move count leaves is a draw
 // under the rule, a win without it; the moves kept are the winning ones.
 TEST_F(SyzygyTables, FiftyMoveRuleSpoilsALateWin)
