@@ -3,7 +3,10 @@
 // tables warm but the evaluation cache off (a new position with a known
 // structure, the usual case in a search), and with every cache warm.
 //
-//   build/bench/bench-eval_speed-popcnt [rounds]
+//   build/bench/bench-eval_speed-popcnt [rounds] [SETTINGS.txt]
+//
+// SETTINGS: "NAME value" lines (as tune-tapered-tuner --out writes them),
+// set before measuring, to time the evaluation with those weights.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +101,18 @@ int main(int argc, char **argv)
 {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
   initialise_vesk();
+  if (argc > 2) {
+    FILE *f = std::fopen(argv[2], "r");
+    if (!f) {
+      std::fprintf(stderr, "cannot read %s\n", argv[2]);
+      return 1;
+    }
+    char name[128];
+    int value, set = 0;
+    while (std::fscanf(f, "%127s %d", name, &value) == 2) set += set_evaluation_parameter(name, value);
+    std::fclose(f);
+    std::printf("weights set from %s: %d\n", argv[2], set);
+  }
   const std::vector<std::string> fens = make_positions(60);
 
   position_set_t set;

@@ -26,6 +26,10 @@
 //                   per line (seteval names; weights left at 0 omitted)
 //     --header FILE the fitted weights as the table initialiser of
 //                   src/eval/tapered_tuned_weights.h
+//     --eval-weight W  where a line carries the strong engine's score (see
+//                   label_with_stockfish.py), fit to (1 - W) x result + W x
+//                   that score's expected result, its scale fitted to the
+//                   results (default 0)
 //
 // Every tenth group of 64 positions (one game's worth, about) is held out;
 // its error is printed beside the training error.
@@ -54,6 +58,8 @@ struct raw_position_t {
   board_t leaf, root;
   uint8_t side_to_move;
   float result;
+  bool has_reference;
+  int reference;  // the strong engine's score for White
 };
 
 struct count_t {
@@ -66,7 +72,7 @@ struct position_t {
   int base;          // the general terms with every tapered weight 0, White's view
   int phase;
   int special;       // -1, or the index of its finishing record
-  float result;
+  float result;          // what the score is fitted to: the result, or a blend with the strong engine's view
   uint32_t first, end;  // its counts
 };
 
@@ -124,8 +130,11 @@ bool load_positions(const std::vector<std::string> &files, size_t max_positions,
       char *bar1 = std::strchr(line, '|');
       char *bar2 = bar1 ? std::strchr(bar1 + 1, '|') : nullptr;
       if (!bar2) continue;
+      char *bar3 = std::strchr(bar2 + 1, '|');
       *bar1 = *bar2 = '\0';
       raw_position_t p;
+      p.has_reference = bar3 != nullptr;
+      p.reference = bar3 ? std::atoi(bar3 + 1) : 0;
       setup_fen_position(g, line);
       p.root = *g->board;
       bool readable = true;
@@ -146,6 +155,33 @@ bool load_positions(const std::vector<std::string> &files, size_t max_positions,
   const size_t step = max_positions && all.size() > max_positions ? (all.size() + max_positions - 1) / max_positions : 1;
   for (size_t i = 0; i < all.size(); i += step) out->push_back(all[i]);
   return true;
+}
+
+inline double sigmoid(double k, double score) { return 1.0 / (1.0 + std::pow(10.0, -k * score / 400.0)); }
+
+// The scale that turns the strong engine's scores into expected results
+// best, fitted to the game results of the positions that have one.
+double fit_reference_scale(const std::vector<raw_position_t> &positions)
+{
+  auto error = [&](double k) {
+    double sum = 0;
+    size_t n = 0;
+    for (const raw_position_t &p : positions) {
+      if (!p.has_reference) continue;
+      const double d = p.result - sigmoid(k, p.reference);
+      sum += d * d;
+      n++;
+    }
+    return n ? sum / double(n) : 0;
+  };
+  double a = 0.05, b = 4.0;
+  const double r = (std::sqrt(5.0) - 1) / 2;
+  while (b - a > 0.0005) {
+    const double c = b - r * (b - a), d = a + r * (b - a);
+    if (error(c) < error(d)) b = d;
+    else a = c;
+  }
+  return (a + b) / 2;
 }
 
 // The score of a special position after its finishing rules.
@@ -263,7 +299,6 @@ size_t check_exactness(data_t &data, std::vector<raw_position_t> &raw, size_t sa
   return differ;
 }
 
-inline double sigmoid(double k, double score) { return 1.0 / (1.0 + std::pow(10.0, -k * score / 400.0)); }
 
 struct fitter_t {
   data_t &data;
@@ -380,7 +415,7 @@ void write_weights(const std::vector<double> &w, const char *out, const char *he
 int main(int argc, char **argv)
 {
   int threads = 4, epochs = 400;
-  double rate = 1.0, l2 = 0;
+  double rate = 1.0, l2 = 0, eval_weight = 0;
   size_t check = 20000, max_positions = 0;
   bool check_only = false;
   const char *set = "tuned", *out = nullptr, *header = nullptr;
@@ -404,6 +439,7 @@ int main(int argc, char **argv)
     else if (a == "--max") max_positions = std::strtoul(next(), nullptr, 10);
     else if (a == "--out") out = next();
     else if (a == "--header") header = next();
+    else if (a == "--eval-weight") eval_weight = std::atof(next());
     else files.push_back(a);
   }
   if (files.empty() || threads < 1) {
@@ -418,6 +454,16 @@ int main(int argc, char **argv)
 
   std::vector<raw_position_t> raw;
   if (!load_positions(files, max_positions, &raw)) return 1;
+  if (eval_weight > 0) {
+    const double scale = fit_reference_scale(raw);
+    size_t labelled = 0;
+    for (raw_position_t &p : raw)
+      if (p.has_reference) {
+        p.result = static_cast<float>((1 - eval_weight) * p.result + eval_weight * sigmoid(scale, p.reference));
+        labelled++;
+      }
+    std::printf("strong engine's scores: %zu positions, scale %.4f, weight %.2f\n", labelled, scale, eval_weight);
+  }
   data_t data;
   record(raw, threads, &data);
   std::printf("positions: %zu (train %zu, held out %zu), counts %zu, through the finishing rules %zu\n",

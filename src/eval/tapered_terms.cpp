@@ -25,15 +25,22 @@ constexpr int total_weights = offset_of(NUMBER_OF_TAPERED_TABLES);
 // The first weight of each table.
 constexpr int base(tapered_table_t table) { return offset_of(table); }
 
+// Both halves of a weight in one word, the middlegame half above: one
+// multiplication and addition sums both.
+int64_t packed_weights[total_weights];
+
+inline int64_t pack(int mg, int eg) { return static_cast<int64_t>(mg) * (int64_t(1) << 32) + eg; }
+inline int endgame_half(int64_t packed) { return static_cast<int32_t>(static_cast<uint32_t>(packed)); }
+inline int middlegame_half(int64_t packed) { return static_cast<int>((packed - endgame_half(packed)) / (int64_t(1) << 32)); }
+
 // Sums the two halves, and the counts when a trace is kept.
 struct accumulator_t {
-  int mg = 0, eg = 0;
+  int64_t sum = 0;
   tapered_trace_t *trace;
   void add(int index, int count)
   {
     if (!count) return;
-    mg += count * tapered_weights[index][0];
-    eg += count * tapered_weights[index][1];
+    sum += count * packed_weights[index];
     if (trace) trace->counts.emplace_back(index, count);
   }
 };
@@ -137,8 +144,10 @@ bool tapered_side_to_move;
 void note_tapered_weights()
 {
   tapered_terms_active = false;
-  for (int i = 0; i < total_weights; i++)
+  for (int i = 0; i < total_weights; i++) {
+    packed_weights[i] = pack(tapered_weights[i][0], tapered_weights[i][1]);
     if (tapered_weights[i][0] || tapered_weights[i][1]) tapered_terms_active = true;
+  }
   const int stm = base(TAPERED_SIDE_TO_MOVE);
   tapered_side_to_move = tapered_weights[stm][0] || tapered_weights[stm][1];
 }
@@ -191,5 +200,5 @@ int evaluate_tapered_terms(const board_t *board, const pawn_structure_t *pawns, 
                                        [](const std::pair<int, int> &c) { return c.second == 0; }),
                         trace->counts.end());
   }
-  return blend_tapered(acc.mg, acc.eg, phase);
+  return blend_tapered(middlegame_half(acc.sum), endgame_half(acc.sum), phase);
 }
