@@ -78,6 +78,8 @@ CASES = [
     # The deepest position searched, at least as deep as the iteration.
     ("seldepth", ["position fen " + MIDDLE_GAME, "go depth 6"],
      [r"^info depth 1 .* seldepth [1-9]\d* pv ", r"^info depth 6 .* seldepth (?:[6-9]|\d\d) pv "], []),
+    ("seldepth where the rules end every line", ["position fen 4k3/8/8/8/8/8/8/R3K3 w - - 102 80", "go depth 3"],
+     [r"^info depth 3 .* seldepth 1 pv "], [r"seldepth 0"]),
     ("seldepth of several lines", ["setoption name MultiPV value 2", "position fen " + MIDDLE_GAME, "go depth 4"],
      [r"^info depth 4 multipv 2 .* seldepth (?:[4-9]|\d\d) pv "], []),
 
