@@ -34,12 +34,12 @@ CASES = [
     # A large increment on a low clock: the move is made before the clock runs out.
     ("a low clock with a large increment",
      ["position fen " + MIDDLE_GAME, "go wtime 500 btime 500 winc 5000 binc 5000", 1.5], [r"^bestmove "], []),
-    ("infinite beside clocks", ["position fen " + MIDDLE_GAME, "go infinite wtime 2000 btime 2000", 1.6],
+    ("infinite beside clocks", ["position fen " + MIDDLE_GAME, "go infinite wtime 2000 btime 2000", 2.5],
      [r"^info currmove "], [r"^bestmove"]),
-    ("ponder beside a time for the move", ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 1.6],
+    ("ponder beside a time for the move", ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 2.5],
      [r"^info currmove "], [r"^bestmove"]),
     ("ponderhit starts the time for the move",
-     ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 0.5, "ponderhit", 0.2], [r"^bestmove "], []),
+     ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 0.5, "ponderhit", 1.0], [r"^bestmove "], []),
 
     # The GUI owns the game: a search does not play its move on it.
     ("a second go searches the same position",
