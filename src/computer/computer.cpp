@@ -384,7 +384,8 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
   abort_search = false;
   game->positions_evaluated = game->moves_searched = game->positions_in_hashtable = 0;
   game->branches_pruned = game->branches_pruned_1st = 0;
-  game->seldepth = 0;
+  // Every root move is played, even where the rules end the line at once.
+  game->seldepth = 1;
   start_node_count(game);
 
   game->score[game->moves_played + 1] = static_cast<int16_t>(-game->score[game->moves_played]);

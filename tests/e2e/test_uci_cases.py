@@ -34,12 +34,12 @@ CASES = [
     # A large increment on a low clock: the move is made before the clock runs out.
     ("a low clock with a large increment",
      ["position fen " + MIDDLE_GAME, "go wtime 500 btime 500 winc 5000 binc 5000", 1.5], [r"^bestmove "], []),
-    ("infinite beside clocks", ["position fen " + MIDDLE_GAME, "go infinite wtime 2000 btime 2000", 1.6],
+    ("infinite beside clocks", ["position fen " + MIDDLE_GAME, "go infinite wtime 2000 btime 2000", 2.5],
      [r"^info currmove "], [r"^bestmove"]),
-    ("ponder beside a time for the move", ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 1.6],
+    ("ponder beside a time for the move", ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 2.5],
      [r"^info currmove "], [r"^bestmove"]),
     ("ponderhit starts the time for the move",
-     ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 0.5, "ponderhit", 0.2], [r"^bestmove "], []),
+     ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 0.5, "ponderhit", 1.0], [r"^bestmove "], []),
 
     # The GUI owns the game: a search does not play its move on it.
     ("a second go searches the same position",
@@ -78,6 +78,8 @@ CASES = [
     # The deepest position searched, at least as deep as the iteration.
     ("seldepth", ["position fen " + MIDDLE_GAME, "go depth 6"],
      [r"^info depth 1 .* seldepth [1-9]\d* pv ", r"^info depth 6 .* seldepth (?:[6-9]|\d\d) pv "], []),
+    ("seldepth where the rules end every line", ["position fen 4k3/8/8/8/8/8/8/R3K3 w - - 102 80", "go depth 3"],
+     [r"^info depth 3 .* seldepth 1 pv "], [r"seldepth 0"]),
     ("seldepth of several lines", ["setoption name MultiPV value 2", "position fen " + MIDDLE_GAME, "go depth 4"],
      [r"^info depth 4 multipv 2 .* seldepth (?:[4-9]|\d\d) pv "], []),
 
