@@ -75,7 +75,10 @@ void handle_time(loop_state_t *loop, const char *line)
     return;
   }
   loop->game->time_left[0] = loop->game->time_left[1] = msec;
-  set_time_for_game(loop->game);
+  // An interface sends the clocks before every move whatever the control;
+  // they rule the search only on a game clock, not against "st".
+  const time_control_kind_t kind = loop->time_control.kind;
+  if (kind == GAME_CLOCK || kind == NO_TIME_CONTROL) set_time_for_game(loop->game);
 }
 
 void handle_nps(loop_state_t *loop, const char *line)

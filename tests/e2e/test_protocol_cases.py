@@ -192,6 +192,10 @@ CASES = [
       r"^Error \(bad clock time\): time x$", r"^Error \(bad memory size\): memory x$",
       # a search on "st 1", not an unsearched move
       r"^  5 "], [ILLEGAL]),
+    ("xboard", "the clocks sent before a move leave st in force",
+     ["st 1", "post", "time 100000", "otim 100000", "go", MOVE], [r"^move "], [r"^ *\d+ +-?\d+ +(?:[3-9]\d\d|\d{4,}) "]),
+    ("xboard", "a later control announced after the time of level is not read", ["level 40 25+5 0", "sd 2", "go", MOVE],
+     [r"^move "], [ERROR]),
     ("xboard", "an unknown option", ["option NoSuchOption=3"],
      [r"^# option NoSuchOption=3$", r"^Error \(unknown option\): option NoSuchOption=3$"], [ILLEGAL]),
     ("xboard", "an empty book file turns the book off",
