@@ -83,8 +83,13 @@ void handle_time(loop_state_t *loop, const char *line)
 
 void handle_nps(loop_state_t *loop, const char *line)
 {
+  // A negative rate is none.
   int nps;
-  if (read_int(text_from_character(line, 5), &nps)) loop->nps = nps;
+  if (!read_int(text_from_character(line, 5), &nps)) {
+    report_command_error(loop, "bad node rate", line);
+    return;
+  }
+  loop->nps = nps;
   loop->game->max_nodes = node_limit_for_rate(loop->nps, loop->time_per_move);
 }
 

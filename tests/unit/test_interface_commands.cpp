@@ -92,7 +92,7 @@ TEST_F(InterfaceCommands, TimePerMoveAndNodeRate)
   EXPECT_EQ(loop.game->max_nodes, 250000u);
   handle_st(&loop, "st 1");
   EXPECT_EQ(loop.game->max_nodes, 100000u);
-  handle_nps(&loop, "nps");  // the rate stays, the limit follows it
+  handle_nps(&loop, "nps");  // refused: the rate and the limit stay
   EXPECT_EQ(loop.nps, 100000);
   EXPECT_EQ(loop.game->max_nodes, 100000u);
 
