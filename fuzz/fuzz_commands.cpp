@@ -19,6 +19,7 @@
 #include "fuzz_support.h"
 #include "interface/command_loop.h"
 #include "interface/dispatch.h"
+#include "interface/input_handlers.h"
 #include "interface/log.h"
 #include "misc/input_reader.h"
 
@@ -64,6 +65,8 @@ void start_fresh(loop_state_t *loop)
   loop->my_colour = BLACK;
   loop->in_play = true;
   loop->uci_mode = false;
+  loop->position_refused = false;
+  loop->time_control = time_control_t{};
   show_board = prompt = san = true;
   may_ponder = false;
 }
@@ -150,8 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
   if (writer < 0) return 0;
   start_fresh(loop);
 
+  // The lines held while the engine thought come before those still
+  // waiting, as in the command loop.
   static char line[MAX_INPUT_LINE + 1];
-  while (input_line_waiting() && take_input_line(line)) {
+  while (take_held_line(line) || (input_line_waiting() && take_input_line(line))) {
     bound_searches(loop);
     dispatch_line(loop, line);
     bound_searches(loop);

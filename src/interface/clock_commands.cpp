@@ -75,13 +75,21 @@ void handle_time(loop_state_t *loop, const char *line)
     return;
   }
   loop->game->time_left[0] = loop->game->time_left[1] = msec;
-  set_time_for_game(loop->game);
+  // An interface sends the clocks before every move whatever the control;
+  // they rule the search only on a game clock, not against "st".
+  const time_control_kind_t kind = loop->time_control.kind;
+  if (kind == GAME_CLOCK || kind == NO_TIME_CONTROL) set_time_for_game(loop->game);
 }
 
 void handle_nps(loop_state_t *loop, const char *line)
 {
+  // A negative rate is none.
   int nps;
-  if (read_int(text_from_character(line, 5), &nps)) loop->nps = nps;
+  if (!read_int(text_from_character(line, 5), &nps)) {
+    report_command_error(loop, "bad node rate", line);
+    return;
+  }
+  loop->nps = nps;
   loop->game->max_nodes = node_limit_for_rate(loop->nps, loop->time_per_move);
 }
 

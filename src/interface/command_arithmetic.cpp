@@ -39,6 +39,9 @@ bool read_level(const char *text, level_t *result)
   if (!read_decimal(p, &minutes, &p) || minutes < 0) return false;
   // The seconds follow the colon at once, as in 0:30.
   if (*p == ':' && (!read_decimal(p + 1, &seconds, &p) || seconds < 0)) return false;
+  // What follows the time in its field (as in 25+5, a later control
+  // announced) is not read.
+  while (*p && *p != ' ' && *p != '\t') p++;
   // The increment may be left out; a field that is there must be a number.
   if (*skip_blanks(p) && (!read_decimal(p, &increment, &p) || increment < 0)) return false;
   int base = clamp_clock_msec((60 * minutes + seconds) * 1000);

@@ -190,7 +190,7 @@ bool waiting_line_is_answered_in_search(const gamestate_t *game)
 
 bool line_is_answered_in_search(const char *line, bool analysing)
 {
-  for (const char *word : {"ping", "pause", "hint", "bk"})
+  for (const char *word : {"ping", "pause", "hint", "bk", "post", "nopost"})
     if (line_begins_with_word(line, word)) return true;
   return analysing && streq(line, ".");
 }
@@ -203,6 +203,10 @@ bool input_on_open_search(gamestate_t *game)
   const char *line = ponder_input;
   if (line_begins_with_word(line, "ping")) {
     log_xboard_output("pong %s\n", text_from_character(line, 6));
+  } else if (line_begins_with_word(line, "post")) {
+    set_xboard_output_from_now(game, log_xboard_output);
+  } else if (line_begins_with_word(line, "nopost")) {
+    set_xboard_output_from_now(game, nullptr);
   } else if (line_begins_with_word(line, "pause")) {
     pause_clock(game);
     // A line typed during the pause is carried out now, at the root.

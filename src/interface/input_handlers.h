@@ -22,7 +22,8 @@ bool uci_keyboard_input_on_move(gamestate_t *game);
 // the end of input (the GUI is gone) stops the search as "stop" does.
 bool uci_input_on_open_search(gamestate_t *game);
 // Pondering and the searches of analysis. A line that asks nothing of the
-// position searched ("ping", "pause", "hint", "bk"; in analysis also ".")
+// position searched ("ping", "pause", "hint", "bk", "post", "nopost"; in
+// analysis also ".")
 // is read and answered at once, and the search goes on; any other line
 // stops the search and is left for the command loop.
 bool input_on_open_search(gamestate_t *game);

@@ -23,6 +23,8 @@ TEST(InterfaceArithmetic, LevelGivesClockMovesAndIncrement)
       {"1 0:00.1 0", true, 1, 100, 0},       // 100 ms keep no reserve
       {"40 5", true, 40, 299900, 0},         // a missing increment counts as 0
       {"0 0 5", true, 0, 0, 5000},           // an increment alone
+      {"40 25+5 0", true, 40, 1499900, 0},   // the text after the time in its field is not read
+      {"40 0:30x 2", true, 40, 30000, 2000},
       {"40 99999999999 0", true, 40, MAX_CLOCK_MSEC - 100, 0},  // held at the longest clock, no wrap
       {"0 1 99999999999", true, 0, 60000, MAX_INCREMENT_MSEC},
       // Refused, the setting left as it was.

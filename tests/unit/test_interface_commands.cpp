@@ -63,6 +63,17 @@ TEST_F(InterfaceCommands, TimeSetsBothClocks)
   EXPECT_EQ(loop.game->check_clock, check_time_for_game);
   handle_time(&loop, "time");  // no number: the clocks stay
   EXPECT_EQ(loop.game->time_left[0], 299900);
+  // Against a fixed time per move the clocks are noted and the time per
+  // move still rules.
+  handle_st(&loop, "st 2");
+  handle_time(&loop, "time 100000");
+  EXPECT_EQ(loop.game->time_left[0], 999900);
+  EXPECT_EQ(loop.game->time_per_move, 2000);
+  EXPECT_EQ(loop.game->check_clock, check_time_per_move_clock);
+  handle_level(&loop, "level 40 5 0");
+  handle_time(&loop, "time 6000");
+  EXPECT_EQ(loop.game->check_clock, check_time_for_game);
+  EXPECT_EQ(loop.game->time_left[0], 59900);
 }
 
 TEST_F(InterfaceCommands, TimePerMoveAndNodeRate)
@@ -81,7 +92,7 @@ TEST_F(InterfaceCommands, TimePerMoveAndNodeRate)
   EXPECT_EQ(loop.game->max_nodes, 250000u);
   handle_st(&loop, "st 1");
   EXPECT_EQ(loop.game->max_nodes, 100000u);
-  handle_nps(&loop, "nps");  // the rate stays, the limit follows it
+  handle_nps(&loop, "nps");  // refused: the rate and the limit stay
   EXPECT_EQ(loop.nps, 100000);
   EXPECT_EQ(loop.game->max_nodes, 100000u);
 

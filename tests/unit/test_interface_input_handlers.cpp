@@ -80,7 +80,8 @@ TEST_F(InterfaceInputHandlers, OpenSearchAnswersWhatLeavesThePositionAlone)
   } cases[] = {
       {"ping 3", true, true}, {"pause", true, true}, {".", false, true},     {"hint", true, true},
       {"bk", true, true},    {"e2e4", false, false}, {"new", false, false}, {"exit", false, false},
-      {"undo", false, false}, {"pinged", false, false}, {". x", false, false},
+      {"undo", false, false}, {"pinged", false, false}, {". x", false, false},  {"post", true, true},
+      {"nopost", true, true}, {"easy", false, false},  {"time 100", false, false},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(line_is_answered_in_search(c.line, false), c.pondering) << c.line;
