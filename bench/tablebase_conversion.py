@@ -6,15 +6,19 @@ without them, until mate or a draw by the rules.
 Usage:
   python3 bench/tablebase_conversion.py ENGINE --tables DIR
       [--endings KBNvK,KQvKR,KRvKP] [--games 4] [--movetime 100]
-      [--defender /usr/games/stockfish] [--min-dtz 30] [--seed 1] [--out FILE]
+      [--defender /usr/games/stockfish] [--min-dtz 30] [--tight] [--seed 1]
+      [--out FILE]
 
 For each ending, --games positions are drawn at random with the stronger side
 to move, won by fathom's verdict within the fifty-move rule and with a
 distance to zero of at least --min-dtz plies (the hard ones). Both sides
 think --movetime milliseconds a move. A game ends in mate, stalemate, a
 threefold repetition, the fifty-move rule (100 half-moves without a capture
-or pawn move) or bare kings. Prints one line per game and a summary; exit
-status 1 when any win was not converted.
+or pawn move) or bare kings. With --tight each game starts with the largest
+fifty-move count at which the win is certain (distance to zero plus count at
+most 99: the tables' distance may be one short of the truth), so that the
+win must be taken by the shortest way to the next capture or pawn move. Prints one line per game and a summary; exit status 1 when any win was
+not converted.
 """
 import argparse
 import json
@@ -25,8 +29,8 @@ import sys
 import tablebase_check as tc
 
 
-def random_won_position(rng, tables, strong, weak, min_dtz):
-    while True:
+def random_won_position(rng, tables, strong, weak, min_dtz, tries=20000):
+    for _ in range(tries):
         board = {}
         strong_white = rng.random() < 0.5
         men = [("K", True), ("K", False)] + [(m, strong_white) for m in strong] + [(m, not strong_white) for m in weak]
@@ -50,6 +54,8 @@ def random_won_position(rng, tables, strong, weak, min_dtz):
                 dtz = int(line.split('"')[1])
         if wdl == "Win" and dtz is not None and dtz >= min_dtz:
             return fen, dtz
+    sys.exit("no won K%svK%s position with a distance to zero of %d or more in %d tries (are its tables there?)"
+             % (strong, weak, min_dtz, tries))
 
 
 class Player(tc.Engine):
@@ -107,6 +113,7 @@ def main():
     ap.add_argument("--movetime", type=int, default=100)
     ap.add_argument("--defender", default="/usr/games/stockfish")
     ap.add_argument("--min-dtz", type=int, default=30)
+    ap.add_argument("--tight", action="store_true")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--out")
     args = ap.parse_args()
@@ -118,6 +125,13 @@ def main():
         strong, weak = (side[1:] for side in ending.split("v"))
         for _ in range(args.games):
             start, dtz = random_won_position(rng, args.tables, strong, weak, args.min_dtz)
+            if args.tight:
+                fields = start.split()
+                for clock in range(99 - dtz, -1, -1):
+                    fields[4] = str(clock)
+                    if tc.fathom(args.tables, " ".join(fields))[0] == "Win":
+                        start = " ".join(fields)
+                        break
             engine, defender = Player(args.engine, args.tables), Player(args.defender)
             result, plies = play_game(engine, defender, args.tables, start, args.movetime)
             engine.quit()
