@@ -22,8 +22,19 @@ constexpr int offset_of(int table)
 
 constexpr int total_weights = offset_of(NUMBER_OF_TAPERED_TABLES);
 
+struct offsets_t {
+  int of[NUMBER_OF_TAPERED_TABLES];
+};
+constexpr offsets_t make_offsets()
+{
+  offsets_t o{};
+  for (int t = 0; t < NUMBER_OF_TAPERED_TABLES; t++) o.of[t] = offset_of(t);
+  return o;
+}
+constexpr offsets_t offsets = make_offsets();
+
 // The first weight of each table.
-constexpr int base(tapered_table_t table) { return offset_of(table); }
+constexpr int base(tapered_table_t table) { return offsets.of[table]; }
 
 // Both halves of a weight in one word, the middlegame half above: one
 // multiplication and addition sums both.
@@ -33,22 +44,23 @@ inline int64_t pack(int mg, int eg) { return static_cast<int64_t>(mg) * (int64_t
 inline int endgame_half(int64_t packed) { return static_cast<int32_t>(static_cast<uint32_t>(packed)); }
 inline int middlegame_half(int64_t packed) { return static_cast<int>((packed - endgame_half(packed)) / (int64_t(1) << 32)); }
 
-// Sums the two halves, and the counts when a trace is kept.
+// Sums the two halves, and the counts when traced.
+template <bool traced>
 struct accumulator_t {
   int64_t sum = 0;
-  tapered_trace_t *trace;
+  tapered_trace_t *trace = nullptr;
   void add(int index, int count)
   {
-    if (!count) return;
     sum += count * packed_weights[index];
-    if (trace) trace->counts.emplace_back(index, count);
+    if (traced && count) trace->counts.emplace_back(index, count);
   }
 };
 
 inline bitboard_t men(const board_t *board, int side, int type) { return board->bbp[type] & board->bbc[side]; }
 
+template <bool traced>
 void evaluate_side(const board_t *board, const pawn_structure_t *pawns, const attack_t *attack, int side,
-                   int side_to_move, accumulator_t &acc)
+                   int side_to_move, accumulator_t<traced> &acc)
 {
   const int enemy = side ^ 1;
   const int sign = side ? -1 : 1;
@@ -70,9 +82,9 @@ void evaluate_side(const board_t *board, const pawn_structure_t *pawns, const at
       else if (type == BISHOP) reach = get_diag_attack_bitboard(sq, occupied);
       else if (type == ROOK) reach = get_orth_attack_bitboard(sq, occupied);
       else reach = get_diag_attack_bitboard(sq, occupied) | get_orth_attack_bitboard(sq, occupied);
-      const int mobility_table[] = {0, TAPERED_MOBILITY_KNIGHT, TAPERED_MOBILITY_BISHOP, TAPERED_MOBILITY_ROOK, TAPERED_MOBILITY_QUEEN};
-      acc.add(base(static_cast<tapered_table_t>(mobility_table[type])) +
-                  popcount64(reach & ~own & ~enemy_pawn_attacks), sign);
+      constexpr int mobility_base[] = {0, base(TAPERED_MOBILITY_KNIGHT), base(TAPERED_MOBILITY_BISHOP),
+                                       base(TAPERED_MOBILITY_ROOK), base(TAPERED_MOBILITY_QUEEN)};
+      acc.add(mobility_base[type] + popcount64(reach & ~own & ~enemy_pawn_attacks), sign);
       if (reach & zone) {
         attackers++;
         acc.add(base(TAPERED_KING_ATTACKER_WEIGHT) + type - KNIGHT, sign);
@@ -179,15 +191,19 @@ int find_tapered_weight(const char *name)
 int evaluate_tapered_terms(const board_t *board, const pawn_structure_t *pawns, const attack_t *attack,
                            int side_to_move, int phase, tapered_trace_t *trace)
 {
-  accumulator_t acc;
-  acc.trace = trace;
-  if (trace) {
-    trace->counts.clear();
-    trace->phase = phase;
+  if (!trace) {
+    accumulator_t<false> acc;
+    evaluate_side(board, pawns, attack, 0, side_to_move, acc);
+    evaluate_side(board, pawns, attack, 1, side_to_move, acc);
+    return blend_tapered(middlegame_half(acc.sum), endgame_half(acc.sum), phase);
   }
+  accumulator_t<true> acc;
+  acc.trace = trace;
+  trace->counts.clear();
+  trace->phase = phase;
   evaluate_side(board, pawns, attack, 0, side_to_move, acc);
   evaluate_side(board, pawns, attack, 1, side_to_move, acc);
-  if (trace) {
+  {
     // One entry per weight: White's and Black's counts meet.
     std::sort(trace->counts.begin(), trace->counts.end());
     size_t n = 0;

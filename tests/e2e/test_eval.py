@@ -112,6 +112,8 @@ def test_seteval_sets_each_half_of_a_weight(engine):
 SETEVAL_BETWEEN_EVALUATIONS = [
     ("ROOK_BEHIND_PASSER", 10, 0, -10),  # the rook a1 stands behind the a-pawn
     ("PAWN_ROOK_FILE", 15, 25, -10),     # the a-pawn, on a rook file
+    ("PSQ_ROOK_A1", 10, 0, -10),         # a tapered weight, both halves
+    ("PSQ_ROOK_A1_EG", 24, 0, -22),      # its endgame half, at phase 2 of 24
 ]
 
 
