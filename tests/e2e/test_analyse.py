@@ -1,7 +1,10 @@
 """Analysis: the engine searches the position without a time limit,
 reporting every iteration, starts again when the position changes, and
 stops when told to."""
+import os
 import re
+import subprocess
+import tempfile
 import time
 
 from harness import check, check_equal, run_engine, run_tests, xboard_engine
@@ -113,6 +116,30 @@ def test_quit_and_end_of_input_end_the_analysis(engine):
     _, _, status = run_engine(engine, ["xboard", "analyze"], timeout=10)
     check_equal(status, 0, "status at the end of input")
     check(time.monotonic() - began < 5, "ended at once")
+
+
+def test_xboard_itself_analyses_with_periodic_updates(engine):
+    # XBoard on a virtual display, started in analysis mode with periodic
+    # updates: it sends "." every few seconds, which must not start the
+    # search again, and the engine answers nothing it cannot take.
+    for program in ("/usr/games/xboard", "/usr/bin/xvfb-run"):
+        check(os.access(program, os.X_OK), "%s is missing (scripts/test.sh installs it)" % program)
+    with tempfile.TemporaryDirectory() as directory:
+        debug = os.path.join(directory, "debug.txt")
+        env = dict(os.environ, HOME=directory)
+        command = ["timeout", "9", "xvfb-run", "-a", "-n", str(100 + (os.getpid() + 400) % 800), "/usr/games/xboard",
+                   "-fcp", engine, "-fd", directory, "-initialMode", "Analysis", "-periodicUpdates", "true",
+                   "-debug", "-nameOfDebugFile", debug]
+        subprocess.run(command, cwd=directory, env=env, capture_output=True, timeout=60)
+        with open(debug, errors="replace") as f:
+            lines = f.readlines()
+    sent = [line.split(" : ", 1)[1] for line in lines if re.match(r"^\d+ >first : ", line)]
+    said = [line.split(" : ", 1)[1] for line in lines if re.match(r"^\d+ <first : ", line)]
+    check("analyze\n" in sent and ".\n" in sent, "XBoard analysed and asked for updates:\n" + "".join(sent))
+    check_equal(len([x for x in said if x.startswith("  1 ")]), 1, "searches begun")
+    check(len([x for x in said if THINKING.match(x)]) >= 8, "the analysis went deep:\n" + "".join(said[-20:]))
+    wrong = [x for x in said if re.match(r"(Illegal move|Error|tellusererror)", x)]
+    check(not wrong, "the engine sent:\n" + "".join(wrong))
 
 
 if __name__ == "__main__":
