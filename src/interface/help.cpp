@@ -98,7 +98,7 @@ const help_topic_t help_topic[] = {
     {"prompt", "prompt [on|off]",
      "  Switch the prompt on or off\n"},
     {"quit", "quit, exit, bye",
-     "  Exit Vesk\n"},
+     "  Exit Vesk. Under XBoard 'exit' only leaves analysis.\n"},
     {"random", nullptr,
      "  Reseed the random number generator with the time of day.\n"},
     {"readepd", "readepd filename",

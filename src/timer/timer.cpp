@@ -9,9 +9,6 @@ namespace {
 
 constexpr int MOVE_OVERHEAD_MSEC = 50;
 
-// While pondering or analysing, the time is up as soon as input waits.
-bool check_keyboard(const gamestate_t *) { return keyboard_input_waiting(); }
-
 }  // namespace
 
 uint64_t get_timer()
@@ -93,8 +90,6 @@ void set_time_for_game(gamestate_t *game)
 }
 
 void set_infinite_time(gamestate_t *game) { game->check_clock = nullptr; }
-
-void set_ponder_timer(gamestate_t *game) { game->check_clock = check_keyboard; }
 
 void hold_clock_until_ponderhit(gamestate_t *game)
 {

@@ -28,7 +28,6 @@ bool may_start_iteration(const gamestate_t *game, bool settled);
 void set_time_per_move(gamestate_t *game, int msec);
 void set_time_for_game(gamestate_t *game);
 void set_infinite_time(gamestate_t *game);
-void set_ponder_timer(gamestate_t *game);
 
 // A UCI ponder search: the clock just installed is held back until
 // "ponderhit" starts it (its time counts from the start of the search).

@@ -146,7 +146,7 @@ TABLE = [
      "  Switches ponder mode on or off (Vesk will think while it is not on move)\n"),
     ("post", "(no)post", "  Display thinking output (post) or not (nopost)\n"),
     ("prompt", "prompt [on|off]", "  Switch the prompt on or off\n"),
-    ("quit", "quit, exit, bye", "  Exit Vesk\n"),
+    ("quit", "quit, exit, bye", "  Exit Vesk. Under XBoard 'exit' only leaves analysis.\n"),
     ("random", None, "  Reseed the random number generator with the time of day.\n"),
     ("readepd", "readepd filename", "  Read (and setup) a position from an EPD file.\n"),
     ("readfen", "readfen filename", "  Read (and setup) a position from the first line of a FEN file.\n"),

@@ -109,15 +109,6 @@ TEST(Clock, InfiniteTimeRemovesTheCheckButKeepsTheMoveTime)
   EXPECT_EQ(get_game_time_for_move(game.get()), UNLIMITED_TIME);
 }
 
-TEST(Clock, PonderTimerInstallsAnInputCheck)
-{
-  auto game = clock_game(60000, 0, 0, 0);
-  set_ponder_timer(game.get());
-  EXPECT_NE(game->check_clock, nullptr);
-  EXPECT_NE(game->check_clock, &check_time_for_game);
-  EXPECT_NE(game->check_clock, &check_time_per_move_clock);
-}
-
 TEST(Clock, ChecksCompareTheTimeSinceTheStart)
 {
   auto game = clock_game(60000, 0, 0, 0);
