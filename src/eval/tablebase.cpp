@@ -2,10 +2,8 @@
 // of each size were found there.
 #include "eval/tablebase.h"
 
-#include <sys/stat.h>
 #include <dirent.h>
-
-#include <cstring>
+#include <sys/stat.h>
 
 #include "eval/syzygy.h"
 #include "evaluate.h"
