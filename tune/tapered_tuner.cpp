@@ -26,6 +26,8 @@
 //                   per line (seteval names; weights left at 0 omitted)
 //     --header FILE the fitted weights as the table initialiser of
 //                   src/eval/tapered_tuned_weights.h
+//     --start FILE  start from the weights of an --out file (with
+//                   --epochs 0 and --header: turns such a file into the table)
 //     --eval-weight W  where a line carries the strong engine's score (see
 //                   label_with_stockfish.py), fit to (1 - W) x result + W x
 //                   that score's expected result, its scale fitted to the
@@ -418,7 +420,7 @@ int main(int argc, char **argv)
   double rate = 1.0, l2 = 0, eval_weight = 0;
   size_t check = 20000, max_positions = 0;
   bool check_only = false;
-  const char *set = "tuned", *out = nullptr, *header = nullptr;
+  const char *set = "tuned", *out = nullptr, *header = nullptr, *start = nullptr;
   std::vector<std::string> files;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
@@ -440,6 +442,7 @@ int main(int argc, char **argv)
     else if (a == "--out") out = next();
     else if (a == "--header") header = next();
     else if (a == "--eval-weight") eval_weight = std::atof(next());
+    else if (a == "--start") start = next();
     else files.push_back(a);
   }
   if (files.empty() || threads < 1) {
@@ -477,6 +480,28 @@ int main(int argc, char **argv)
   raw.shrink_to_fit();
 
   fitter_t fitter(data, threads);
+  if (start) {
+    FILE *f = std::fopen(start, "r");
+    if (!f) {
+      std::fprintf(stderr, "cannot read %s\n", start);
+      return 1;
+    }
+    char name[128];
+    int value;
+    while (std::fscanf(f, "%127s %d", name, &value) == 2) {
+      std::string text = name;
+      const int half = text.size() > 3 && text.substr(text.size() - 3) == "_EG" ? 1 : 0;
+      if (text.size() > 3 && (text.substr(text.size() - 3) == "_EG" || text.substr(text.size() - 3) == "_MG"))
+        text = text.substr(0, text.size() - 3);
+      const int index = find_tapered_weight(text.c_str());
+      if (index < 0) {
+        std::fprintf(stderr, "no tapered weight %s\n", name);
+        return 1;
+      }
+      fitter.w[2 * index + half] = value;
+    }
+    std::fclose(f);
+  }
   const double k = fitter.fit_k();
   std::printf("K %.4f: error %.7f, held out %.7f\n", k, fitter.error(data.train, k, nullptr),
               fitter.error(data.test, k, nullptr));
