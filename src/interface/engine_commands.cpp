@@ -28,12 +28,15 @@ void handle_memory(loop_state_t *loop, const char *line)
   set_transposition_table_size(loop->game, loop->hash_size);
 }
 
-void handle_threads(loop_state_t *, const char *line)
+void handle_threads(loop_state_t *loop, const char *line)
 {
   const char *p = line;
   while (std::isalpha(static_cast<unsigned char>(*p))) p++;
   int n = 0;
-  read_int(p, &n);
+  if (!read_int(p, &n)) {
+    report_command_error(loop, "bad thread count", line);
+    return;
+  }
   kill_threads();
   if (n > 0) init_threads(n);
   if (show_board) std::printf("Started %d threads\n", get_number_of_threads());

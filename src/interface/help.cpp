@@ -173,6 +173,22 @@ void print_topic_list()
   std::printf("\n");
 }
 
+// A command named in the synopsis under another topic ("exit" in "quit,
+// exit, bye", "threads" in "cores N, threads N"): the first word of one of
+// its comma-separated forms.
+bool synopsis_names(const help_topic_t *entry, const char *word)
+{
+  size_t length = std::strlen(word);
+  for (const char *form = entry->cmd; form && *form;) {
+    while (*form == ' ') form++;
+    if (std::strncmp(form, word, length) == 0 && (form[length] == '\0' || form[length] == ' ' || form[length] == ','))
+      return true;
+    form = std::strchr(form, ',');
+    if (form) form++;
+  }
+  return false;
+}
+
 }  // namespace
 
 void print_help(const char *topic)
@@ -186,6 +202,11 @@ void print_help(const char *topic)
     if (std::strcmp(entry->topic, topic) != 0) continue;
     if (entry->text) print_entry(entry);
     if (std::strcmp(topic, "help") == 0) print_topic_list();
+    return;
+  }
+  for (const help_topic_t *entry = help_topic; entry->topic; entry++) {
+    if (!entry->text || !synopsis_names(entry, topic)) continue;
+    print_entry(entry);
     return;
   }
   print_topic_list();

@@ -9,6 +9,7 @@ struct help_topic_t {
 
 extern const help_topic_t help_topic[];
 
-// "all" prints every entry; a known topic prints its entry ("help" adds the
-// list of topics); an unknown one prints only the list.
+// "all" prints every entry; a known topic, or a command its synopsis names
+// ("help exit"), prints its entry ("help" adds the list of topics); an
+// unknown one prints only the list.
 void print_help(const char *topic);

@@ -9,6 +9,7 @@
 #include "interface/commands.h"
 #include "interface/input_handlers.h"
 #include "interface/line_text.h"
+#include "interface/tell_user.h"
 #include "movegen.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
@@ -25,11 +26,16 @@ const char *const smp_position = "r2qkbnr/ppp2p1p/2n5/3P4/2BP1pb1/2N2p2/PPPQ2PP/
 typedef uint64_t (*perft_function_t)(gamestate_t *game, int depth, int root);
 
 // "perft [depth [print depth]]": one line per depth, each timing that depth alone.
-void run_perft(gamestate_t *game, const char *line, const char *keyword, perft_function_t count)
+void run_perft(loop_state_t *loop, const char *line, const char *keyword, perft_function_t count)
 {
+  gamestate_t *game = loop->game;
   const char *p = argument_text(line, keyword);
   int depth = 6, print_depth = 0;
-  if (read_int(p, &depth, &p)) read_int(p, &print_depth);
+  // A word that is not a number is refused rather than counted to the default depth.
+  if (*skip_blanks(p) && (!read_int(p, &depth, &p) || (*skip_blanks(p) && !read_int(p, &print_depth)))) {
+    report_command_error(loop, "bad depth", line);
+    return;
+  }
 
   // Every ply of the count stands on its own board of the game history.
   int room = static_cast<int>(GAME_HISTORY - 1 - game->moves_played);
@@ -99,8 +105,8 @@ void print_move_list(const movelist_t *list)
 
 }  // namespace
 
-void handle_lperft(loop_state_t *loop, const char *line) { run_perft(loop->game, line, "lperft", legal_perft); }
-void handle_perft(loop_state_t *loop, const char *line) { run_perft(loop->game, line, "perft", perft); }
+void handle_lperft(loop_state_t *loop, const char *line) { run_perft(loop, line, "lperft", legal_perft); }
+void handle_perft(loop_state_t *loop, const char *line) { run_perft(loop, line, "perft", perft); }
 
 void handle_test_movegen(loop_state_t *, const char *) { test_movegen(false, interrupt_on_line); }
 void handle_test_legal_movegen(loop_state_t *, const char *) { test_movegen(true, interrupt_on_line); }

@@ -46,6 +46,12 @@ def test_help_topics(engine):
         check_equal(ask(e, "help    help"), ENTRIES["help"] + TOPICS, "blanks before the topic")
         check_equal(ask(e, "help nosuch"), TOPICS, "unknown topic")
         check_equal(ask(e, "help move"), TOPICS, "letter case counts")
+        # A command's other name finds the topic whose synopsis names it.
+        for alias, topic in (("remove", "takeback"), ("threads", "cores"), ("exit", "quit"), ("bye", "quit"),
+                             ("resume", "pause"), ("analyze", "analyse"), ("easy", "hard"),
+                             ("pseudomoves", "moves"), ("isready", "uci commands"), ("otim", "xboard commands")):
+            check_equal(ask(e, "help " + alias), ask(e, "help " + topic), "help %s finds %s" % (alias, topic))
+        check_equal(ask(e, "help thread"), TOPICS, "a part of a name finds nothing")
 
 
 def test_help_all(engine):
