@@ -405,6 +405,7 @@ go_budget_t go_budget(const go_limits_t &go, int side)
   }
   budget.ended_by_gui = go.infinite || go.ponder;
   budget.lone_move_at_once = budget.clock != GO_NO_CLOCK && !other_limit && !budget.ended_by_gui;
+  budget.book_move = !other_limit && !go.infinite;
   return budget;
 }
 
@@ -493,6 +494,7 @@ void handle_uci_go(loop_state_t *loop, const char *line)
   root_request_t request;
   request.lines = std::max(loop->multipv, 1);
   request.lone_move_at_once = go.budget.lone_move_at_once;
+  request.book_move = go.budget.book_move;
   if (go.limits.num_searchmoves) {
     request.moves = go.limits.searchmoves;
     request.num_moves = go.limits.num_searchmoves;

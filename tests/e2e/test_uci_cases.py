@@ -83,6 +83,10 @@ CASES = [
     ("seldepth of several lines", ["setoption name MultiPV value 2", "position fen " + MIDDLE_GAME, "go depth 4"],
      [r"^info depth 4 multipv 2 .* seldepth (?:[4-9]|\d\d) pv "], []),
 
+    # A search stopped after its last line still tells what it cost in all.
+    ("a stopped search ends with its totals", ["position fen " + MIDDLE_GAME, "go infinite", 1.5, "stop", ANSWER],
+     [r"^info (?:depth .* )?nodes \d+ time \d+ [^\n]*\nbestmove "], []),
+
     # The move being searched is shown only once a search has run a second.
     ("no currmove in a short search", ["position fen " + MIDDLE_GAME, "go movetime 400"],
      [r"^info depth \d+ ", r"^bestmove "], [r"^info currmove"]),
