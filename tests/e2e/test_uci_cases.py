@@ -87,6 +87,14 @@ CASES = [
     ("a stopped search ends with its totals", ["position fen " + MIDDLE_GAME, "go infinite", 1.5, "stop", ANSWER],
      [r"^info (?:depth .* )?nodes \d+ time \d+ [^\n]*\nbestmove "], []),
 
+    # Lines sent before the answer came are carried out after it, in their
+    # turn: an "isready" behind them is answered once they are done.
+    ("a position and go sent during a search follow its answer",
+     ["position fen " + MIDDLE_GAME, "go infinite", "position startpos", "go depth 2", "isready", 0.5, "stop",
+      ANSWER, ANSWER, re.compile(r"readyok")],
+     [r"^info depth 2 .* pv [a-h][12][a-h][34] [^\n]*\n(?:info [^\n]*\n)*bestmove [a-h][12][a-h][34]\b.*\nreadyok$"],
+     [r"^readyok\n(?:.*\n)*bestmove"]),
+
     # The move being searched is shown only once a search has run a second.
     ("no currmove in a short search", ["position fen " + MIDDLE_GAME, "go movetime 400"],
      [r"^info depth \d+ ", r"^bestmove "], [r"^info currmove"]),
