@@ -19,6 +19,7 @@
 #include "interface/log.h"
 #include "interface/position_check.h"
 #include "interface/tablebase_report.h"
+#include "interface/tell_user.h"
 #include "misc/input_reader.h"
 #include "movegen.h"
 #include "rules/move_text.h"
@@ -325,7 +326,12 @@ void handle_setoption(loop_state_t *loop, const char *line)
   for (const uci_option_t &option : uci_options) {
     if (!same_letters_ignoring_case(request.name, option.name)) continue;
     option_value_t value;
-    if (option.set && option_value(option, request, &value)) option.set(loop, value);
+    // A value the option cannot take is reported, and the option keeps its setting.
+    if (!option.set) return;
+    if (option_value(option, request, &value))
+      option.set(loop, value);
+    else
+      report_command_error(loop, "bad option value", line);
     return;
   }
   log_xboard_output("info string Unknown option: %s\n", request.name.c_str());
