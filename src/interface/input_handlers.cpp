@@ -146,9 +146,8 @@ bool uci_keyboard_input_on_move(gamestate_t *game)
   // The GUI may ask at any time whether the engine is alive; the search
   // goes on.
   // Any other line (a "position" and "go" sent before the answer came, a
-  // "setoption") is carried out after "bestmove", in its turn; behind such
-  // lines "isready" waits for them too.
-  if (streq(line, "isready") && held_lines.empty())
+  // "setoption") is carried out after "bestmove", in its turn.
+  if (streq(line, "isready"))
     log_xboard_output("readyok\n");
   else if (line[0])
     held_lines.emplace_back(line);

@@ -326,11 +326,12 @@ void handle_setoption(loop_state_t *loop, const char *line)
   for (const uci_option_t &option : uci_options) {
     if (!same_letters_ignoring_case(request.name, option.name)) continue;
     option_value_t value;
-    // A value the option cannot take is reported, and the option keeps its setting.
+    // A value the option cannot take is reported, and the option keeps its
+    // setting; a line without a value leaves it as it is.
     if (!option.set) return;
     if (option_value(option, request, &value))
       option.set(loop, value);
-    else
+    else if (!request.value.empty())
       report_command_error(loop, "bad option value", line);
     return;
   }

@@ -88,12 +88,12 @@ CASES = [
      [r"^info (?:depth .* )?nodes \d+ time \d+ [^\n]*\nbestmove "], []),
 
     # Lines sent before the answer came are carried out after it, in their
-    # turn: an "isready" behind them is answered once they are done.
+    # turn; "isready" is answered at once, the search going on.
     ("a position and go sent during a search follow its answer",
      ["position fen " + MIDDLE_GAME, "go infinite", "position startpos", "go depth 2", "isready", 0.5, "stop",
-      ANSWER, ANSWER, re.compile(r"readyok")],
-     [r"^info depth 2 .* pv [a-h][12][a-h][34] [^\n]*\n(?:info [^\n]*\n)*bestmove [a-h][12][a-h][34]\b.*\nreadyok$"],
-     [r"^readyok\n(?:.*\n)*bestmove"]),
+      ANSWER, ANSWER],
+     [r"^readyok\n(?:.*\n)*bestmove (?:.*\n)*info depth 2 .* pv [a-h][12][a-h][34] [^\n]*\n(?:info [^\n]*\n)*"
+      r"bestmove [a-h][12][a-h][34]\b"], []),
 
     # The move being searched is shown only once a search has run a second.
     ("no currmove in a short search", ["position fen " + MIDDLE_GAME, "go movetime 400"],
