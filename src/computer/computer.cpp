@@ -428,7 +428,7 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     if (root.legal[n]) root.score[n] = root.eval[n];
 
   // The book knows nothing of the moves an interface left out.
-  if (!restricted && play_book_move(game, legal, game->start_time)) return true;
+  if (!restricted && request.book_move && play_book_move(game, legal, game->start_time)) return true;
 
   print_xboard_first_line(game, root.movelist.move[best_move],
                           tablebase_shown_score(root.tables, root.eval[best_move]), &legal,
@@ -515,6 +515,8 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
           print_uci_iteration(game, depth + 1, shown_score(root, best_move), get_timer() - game->start_time);
         else
           print_uci_lines(game, depth + 1, best_lines, root, get_timer() - game->start_time);
+      } else {
+        print_uci_totals(game, get_timer() - game->start_time);
       }
       break;
     }

@@ -22,6 +22,9 @@ struct root_request_t {
   // wrong when a depth, a node count or the interface ends the search and
   // wants the move's true score.
   bool lone_move_at_once = true;
+  // A book move answers at once; a search asked to a depth, a node count
+  // or without end wants a searched move and its lines.
+  bool book_move = true;
 };
 
 // Chooses (and unless analysing, plays) the move for the side to move.

@@ -185,6 +185,14 @@ void print_uci_nps(const gamestate_t *game, uint64_t microseconds)
   game->uci_output("info nps %lld\n", nodes * 1000000 / span);
 }
 
+void print_uci_totals(const gamestate_t *game, uint64_t microseconds)
+{
+  if (!game->uci_output) return;
+  const long long span = microseconds > 1 ? static_cast<long long>(microseconds - 1) : 1;
+  const long long nodes = static_cast<long long>(game->moves_searched);
+  game->uci_output("info nodes %lld time %d nps %lld\n", nodes, peek_timer(game), nodes * 1000000 / span);
+}
+
 void print_uci_iteration(const gamestate_t *game, int iteration, int score, uint64_t microseconds)
 {
   if (!game->uci_output) return;

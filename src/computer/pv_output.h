@@ -36,6 +36,9 @@ void print_uci_no_move(const gamestate_t *game, bool mated);
 void print_uci_currmove(const gamestate_t *game, move_t move);
 // UCI: the node rate; microseconds since the search began.
 void print_uci_nps(const gamestate_t *game, uint64_t microseconds);
+// UCI: the nodes, time and rate of a search stopped after its last line,
+// so that the interface is told what the whole search cost.
+void print_uci_totals(const gamestate_t *game, uint64_t microseconds);
 // UCI: a completed iteration: the node rate, then the root line of the game's table.
 void print_uci_iteration(const gamestate_t *game, int iteration, int score, uint64_t microseconds);
 // UCI: line number (from 1) of several best lines of a completed iteration.

@@ -95,8 +95,14 @@ void handle_nps(loop_state_t *loop, const char *line)
 
 void handle_maxnodes(loop_state_t *loop, const char *line)
 {
+  // No number (or 0) lifts the limit; a word that is no number is refused
+  // and leaves the limit as it was.
   uint64_t nodes = 0;
-  read_unsigned(text_from_character(line, 10), &nodes);
+  const char *text = skip_blanks(text_from_character(line, 10));
+  if (*text && !read_unsigned(text, &nodes)) {
+    report_command_error(loop, "bad node count", line);
+    return;
+  }
   loop->game->max_nodes = static_cast<size_t>(nodes);
 }
 

@@ -145,7 +145,12 @@ bool uci_keyboard_input_on_move(gamestate_t *game)
   if (streq(line, "quit")) end_program_while_searching();
   // The GUI may ask at any time whether the engine is alive; the search
   // goes on.
-  if (streq(line, "isready")) log_xboard_output("readyok\n");
+  // Any other line (a "position" and "go" sent before the answer came, a
+  // "setoption") is carried out after "bestmove", in its turn.
+  if (streq(line, "isready"))
+    log_xboard_output("readyok\n");
+  else if (line[0])
+    held_lines.emplace_back(line);
   return false;
 }
 

@@ -123,10 +123,14 @@ void handle_test_checkmovegen(loop_state_t *, const char *)
   end_game(game);
 }
 
-void handle_test_benchmark(loop_state_t *, const char *line)
+void handle_test_benchmark(loop_state_t *loop, const char *line)
 {
   int depth = 10;
-  read_int(skip_blanks(line + std::strlen("test benchmark")), &depth);
+  const char *p = skip_blanks(line + std::strlen("test benchmark"));
+  if (*p && !read_int(p, &depth)) {
+    report_command_error(loop, "bad depth", line);
+    return;
+  }
   benchmark_result_t run = run_benchmark(depth, interrupt_on_line);
   if (run.aborted) std::printf("\n*** Aborted");
   std::printf("\n");
@@ -139,10 +143,17 @@ void handle_test_smp(loop_state_t *loop, const char *line)
 {
   int cores = loop->ncore / 2, depth = 12;
   const char *p = skip_blanks(line + std::strlen("test smp"));
-  if (*p == '-') {
-    read_int(p + 1, &depth);
-  } else if (read_int(p, &cores, &p)) {
-    read_int(p, &depth);
+  // "-" keeps the default thread count; a word that is no number is refused.
+  bool readable = true;
+  if (*p == '-')
+    p++;
+  else if (*p)
+    readable = read_int(p, &cores, &p);
+  p = skip_blanks(p);
+  if (readable && *p) readable = read_int(p, &depth);
+  if (!readable) {
+    report_command_error(loop, "bad thread count or depth", line);
+    return;
   }
 
   int threads = get_number_of_threads();

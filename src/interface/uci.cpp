@@ -19,6 +19,7 @@
 #include "interface/log.h"
 #include "interface/position_check.h"
 #include "interface/tablebase_report.h"
+#include "interface/tell_user.h"
 #include "misc/input_reader.h"
 #include "movegen.h"
 #include "rules/move_text.h"
@@ -325,7 +326,13 @@ void handle_setoption(loop_state_t *loop, const char *line)
   for (const uci_option_t &option : uci_options) {
     if (!same_letters_ignoring_case(request.name, option.name)) continue;
     option_value_t value;
-    if (option.set && option_value(option, request, &value)) option.set(loop, value);
+    // A value the option cannot take is reported, and the option keeps its
+    // setting; a line without a value leaves it as it is.
+    if (!option.set) return;
+    if (option_value(option, request, &value))
+      option.set(loop, value);
+    else if (!request.value.empty())
+      report_command_error(loop, "bad option value", line);
     return;
   }
   log_xboard_output("info string Unknown option: %s\n", request.name.c_str());
@@ -405,6 +412,7 @@ go_budget_t go_budget(const go_limits_t &go, int side)
   }
   budget.ended_by_gui = go.infinite || go.ponder;
   budget.lone_move_at_once = budget.clock != GO_NO_CLOCK && !other_limit && !budget.ended_by_gui;
+  budget.book_move = !other_limit && !go.infinite;
   return budget;
 }
 
@@ -493,6 +501,7 @@ void handle_uci_go(loop_state_t *loop, const char *line)
   root_request_t request;
   request.lines = std::max(loop->multipv, 1);
   request.lone_move_at_once = go.budget.lone_move_at_once;
+  request.book_move = go.budget.book_move;
   if (go.limits.num_searchmoves) {
     request.moves = go.limits.searchmoves;
     request.num_moves = go.limits.num_searchmoves;

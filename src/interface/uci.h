@@ -49,6 +49,7 @@ struct go_budget_t {
   int movetime;            // with GO_MOVETIME
   bool ended_by_gui;       // "infinite" or "ponder": the answer waits for the GUI
   bool lone_move_at_once;  // a clock alone rules: a single legal move needs no search
+  bool book_move;          // no depth, node, mate or infinite search is asked: the book may answer
 };
 go_budget_t go_budget(const go_limits_t &limits, int side);
 

@@ -7,6 +7,7 @@ import struct
 import tempfile
 
 from harness import Engine, check, check_match, run_tests
+from test_protocol_cases import run_case
 
 START_KEY = 0x463B96181691FC9C  # the polyglot key of the initial position
 
@@ -36,6 +37,31 @@ def test_book_line_and_move(engine):
             check(move in ("e4", "d4", "Nf3"), "book move %s" % move)
             # No search ran: the book line is the only thinking line.
             check(not re.search(r"^ +1 ", text, re.M), "no search lines after a book move:\n" + text)
+
+
+# Under UCI the book answers a line that asks only for a move; a depth, a
+# node count or "infinite" asks for a search, and gets one. The book holds
+# a move no search plays.
+UCI_BOOK_CASES = [
+    ("a clock", ["position startpos", "go wtime 60000 btime 60000"], r"^bestmove a2a3$", r"^info depth"),
+    ("a time for the move", ["position startpos", "go movetime 2000"], r"^bestmove a2a3$", r"^info depth"),
+    ("a depth", ["position startpos", "go depth 4"], r"^info depth 4 .*\nbestmove (?!a2a3)", r"^bestmove a2a3"),
+    ("a node count", ["position startpos", "go nodes 3000"], r"^info .*nodes \d+ .*\nbestmove ", r"^bestmove a2a3"),
+    ("infinite", ["position startpos", "go infinite", 0.5, "stop", re.compile(r"bestmove \S+.*")],
+     r"^info depth [2-9].*\n(?:.*\n)*bestmove (?!a2a3)", r"^bestmove a2a3"),
+]
+
+
+def test_uci_book_only_when_a_move_alone_is_asked(engine):
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        book = os.path.join(folder, "odd.bin")
+        write_book(book, [("a2", "a3", 1)])
+        for what, lines, must, must_not in UCI_BOOK_CASES:
+            text = run_case(engine, "uci", lines, args=("-book", book))
+            if not re.search(must, text, re.M) or re.search(must_not, text, re.M):
+                failures.append("%s: wanted %r, not %r, in:\n%s" % (what, must, must_not, text))
+    check(not failures, "\n\n".join(failures))
 
 
 if __name__ == "__main__":

@@ -83,6 +83,18 @@ CASES = [
     ("seldepth of several lines", ["setoption name MultiPV value 2", "position fen " + MIDDLE_GAME, "go depth 4"],
      [r"^info depth 4 multipv 2 .* seldepth (?:[4-9]|\d\d) pv "], []),
 
+    # A search stopped after its last line still tells what it cost in all.
+    ("a stopped search ends with its totals", ["position fen " + MIDDLE_GAME, "go infinite", 1.5, "stop", ANSWER],
+     [r"^info (?:depth .* )?nodes \d+ time \d+ [^\n]*\nbestmove "], []),
+
+    # Lines sent before the answer came are carried out after it, in their
+    # turn; "isready" is answered at once, the search going on.
+    ("a position and go sent during a search follow its answer",
+     ["position fen " + MIDDLE_GAME, "go infinite", "position startpos", "go depth 2", "isready", 0.5, "stop",
+      ANSWER, ANSWER],
+     [r"^readyok\n(?:.*\n)*bestmove (?:.*\n)*info depth 2 .* pv [a-h][12][a-h][34] [^\n]*\n(?:info [^\n]*\n)*"
+      r"bestmove [a-h][12][a-h][34]\b"], []),
+
     # The move being searched is shown only once a search has run a second.
     ("no currmove in a short search", ["position fen " + MIDDLE_GAME, "go movetime 400"],
      [r"^info depth \d+ ", r"^bestmove "], [r"^info currmove"]),

@@ -104,6 +104,8 @@ TEST_F(InterfaceCommands, NodeLimit)
 {
   handle_maxnodes(&loop, "maxnodes 123456");
   EXPECT_EQ(loop.game->max_nodes, 123456u);
+  handle_maxnodes(&loop, "maxnodes lots");  // refused: the limit stays
+  EXPECT_EQ(loop.game->max_nodes, 123456u);
   handle_maxnodes(&loop, "maxnodes");
   EXPECT_EQ(loop.game->max_nodes, 0u);
 }
