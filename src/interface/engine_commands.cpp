@@ -28,15 +28,14 @@ void handle_memory(loop_state_t *loop, const char *line)
   set_transposition_table_size(loop->game, loop->hash_size);
 }
 
-void handle_threads(loop_state_t *loop, const char *line)
+void handle_threads(loop_state_t *, const char *line)
 {
   const char *p = line;
   while (std::isalpha(static_cast<unsigned char>(*p))) p++;
+  // A line without a count stops the extra threads: the main thread
+  // searches alone.
   int n = 0;
-  if (!read_int(p, &n)) {
-    report_command_error(loop, "bad thread count", line);
-    return;
-  }
+  read_int(p, &n);
   kill_threads();
   if (n > 0) init_threads(n);
   if (show_board) std::printf("Started %d threads\n", get_number_of_threads());

@@ -120,13 +120,12 @@ CASES = [
      [r"^Cannot open opening book go-hard-remove\.bin$"], [r"^move"]),
     ("console", "a word inside a line is no command", ["algo 1"], [r"^Error \(unknown command\): algo 1$"],
      [r"^move"]),
-    ("console", "a thread count or perft depth that is no number is refused",
-     ["cores", "threads x", "perft x", "lperft 2 y", "test benchmark x", "test smp x", "test smp - y"],
-     [r"^Error \(bad thread count\): cores$", r"^Error \(bad thread count\): threads x$",
-      r"^Error \(bad depth\): perft x$", r"^Error \(bad depth\): lperft 2 y$",
+    ("console", "a perft depth or test argument that is no number is refused",
+     ["perft x", "lperft 2 y", "test benchmark x", "test smp x", "test smp - y"],
+     [r"^Error \(bad depth\): perft x$", r"^Error \(bad depth\): lperft 2 y$",
       r"^Error \(bad depth\): test benchmark x$", r"^Error \(bad thread count or depth\): test smp x$",
       r"^Error \(bad thread count or depth\): test smp - y$"],
-     [r"^ 1 +20 ", r"^Started", r"nodes searched", r"analysis"]),
+     [r"^ 1 +20 ", r"nodes searched", r"analysis"]),
 
     # Lines that are no moves are never illegal moves.
     ("xboard", "pause and resume outside a search", ["pause", "resume"], [], [ILLEGAL, ERROR]),
