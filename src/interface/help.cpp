@@ -112,7 +112,9 @@ const help_topic_t help_topic[] = {
      "  'force setboard FEN' also enters force mode.\n"},
     {"seteval", "seteval NAME=VALUE",
      "  Set an evaluation weight by its name, within its range. An unknown\n"
-     "  name or a value out of range is reported and changes nothing.\n"},
+     "  name or a value out of range is reported and changes nothing. A\n"
+     "  weight has a middlegame and an endgame half: NAME sets both, NAME_MG\n"
+     "  and NAME_EG one.\n"},
     {"sd", "sd depth",
      "  Specify the maximum search depth\n"},
     {"shell", "!command",
