@@ -52,17 +52,12 @@
 #include "evaluate.h"
 #include "game.h"
 #include "inline/game.h"
+#include "tuning_data.h"
 #include "vesk.h"
 
 namespace {
 
-struct raw_position_t {
-  board_t leaf, root;
-  uint8_t side_to_move;
-  float result;
-  bool has_reference;
-  int reference;  // the strong engine's score for White
-};
+using raw_position_t = tuning_line_t;
 
 struct count_t {
   uint16_t index;
@@ -120,38 +115,9 @@ bool load_positions(const std::vector<std::string> &files, size_t max_positions,
 {
   gamestate_t *g = make_game();
   std::vector<raw_position_t> all;
-  for (const std::string &name : files) {
-    FILE *f = std::fopen(name.c_str(), "r");
-    if (!f) {
-      std::fprintf(stderr, "cannot read %s\n", name.c_str());
-      end_game(g);
-      return false;
-    }
-    char line[4096];
-    while (std::fgets(line, sizeof line, f)) {
-      char *bar1 = std::strchr(line, '|');
-      char *bar2 = bar1 ? std::strchr(bar1 + 1, '|') : nullptr;
-      if (!bar2) continue;
-      char *bar3 = std::strchr(bar2 + 1, '|');
-      *bar1 = *bar2 = '\0';
-      raw_position_t p;
-      p.has_reference = bar3 != nullptr;
-      p.reference = bar3 ? std::atoi(bar3 + 1) : 0;
-      setup_fen_position(g, line);
-      p.root = *g->board;
-      bool readable = true;
-      for (char *move = std::strtok(bar1 + 1, " \n"); move && readable; move = std::strtok(nullptr, " \n")) {
-        const move_t m = move_string_to_move(g, move);
-        if (m) playmove(g, m);
-        else readable = false;
-      }
-      if (!readable) continue;
-      p.leaf = *g->board;
-      p.side_to_move = g->side_to_move;
-      p.result = static_cast<float>(std::atof(bar2 + 1));
-      all.push_back(p);
-    }
-    std::fclose(f);
+  if (!read_tuning_lines(g, files, &all)) {
+    end_game(g);
+    return false;
   }
   end_game(g);
   const size_t step = max_positions && all.size() > max_positions ? (all.size() + max_positions - 1) / max_positions : 1;

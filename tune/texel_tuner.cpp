@@ -49,6 +49,7 @@
 #include "evaluate.h"
 #include "game.h"
 #include "inline/game.h"
+#include "tuning_data.h"
 #include "vesk.h"
 
 namespace {
@@ -146,40 +147,22 @@ bool load_data(const std::vector<std::string> &files, size_t max_positions, data
   gamestate_t *g = create_game();
   set_transposition_table_size(g, 1024);
   start_new_game(g);
+  std::vector<tuning_line_t> lines;
+  if (!read_tuning_lines(g, files, &lines)) {
+    end_game(g);
+    return false;
+  }
   std::vector<position_t> all;
-  for (const std::string &name : files) {
-    FILE *f = std::fopen(name.c_str(), "r");
-    if (!f) {
-      std::fprintf(stderr, "cannot read %s\n", name.c_str());
-      end_game(g);
-      return false;
-    }
-    char line[4096];
-    while (std::fgets(line, sizeof line, f)) {
-      char *bar1 = std::strchr(line, '|');
-      char *bar2 = bar1 ? std::strchr(bar1 + 1, '|') : nullptr;
-      if (!bar2) continue;
-      char *bar3 = std::strchr(bar2 + 1, '|');
-      *bar1 = *bar2 = '\0';
-      position_t p;
-      p.has_reference = bar3 != nullptr;
-      p.reference = bar3 ? std::atoi(bar3 + 1) : 0;
-      setup_fen_position(g, line);
-      p.root = *g->board;
-      // The quiescence line from the root to the quiet leaf.
-      bool readable = true;
-      for (char *move = std::strtok(bar1 + 1, " "); move && readable; move = std::strtok(nullptr, " ")) {
-        const move_t m = move_string_to_move(g, move);
-        if (m) playmove(g, m);
-        else readable = false;
-      }
-      if (!readable) continue;
-      p.leaf = *g->board;
-      p.side_to_move = g->side_to_move;
-      p.result = p.target = static_cast<float>(std::atof(bar2 + 1));
-      all.push_back(p);
-    }
-    std::fclose(f);
+  all.reserve(lines.size());
+  for (const tuning_line_t &line : lines) {
+    position_t p;
+    p.leaf = line.leaf;
+    p.root = line.root;
+    p.side_to_move = line.side_to_move;
+    p.result = p.target = line.result;
+    p.reference = line.reference;
+    p.has_reference = line.has_reference;
+    all.push_back(p);
   }
   end_game(g);
   // Thin evenly to the limit, keeping positions of one game together.
