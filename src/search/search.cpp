@@ -162,36 +162,33 @@ move_outcome_t search_later_move(gamestate_t *game, const move_loop_t &loop, mov
   // reduction measures how far from the leaves it is.
   const bool may_prune = loop.prune_late_moves && best_score > -MATE_BOUND && !mate_score(alpha) && order < 1000;
   const int reduced_plies = std::max(plies - 2 - late_move_reduction_plies(plies, legal_moves), 0);
-  int exchange = 0;
-  if (may_prune && ((quiet && reduced_plies < QUIET_EXCHANGE_PLIES) || (!quiet && plies <= CAPTURE_EXCHANGE_PLIES)))
-    exchange = static_exchange_evaluation(game->board, move);
+  // Late-move, futility and history pruning of quiet moves: after so many
+  // moves the rest rarely matter, even a good move would not lift the score
+  // to alpha, or the move has kept failing.
+  const bool quiet_futile =
+      may_prune && quiet &&
+      ((plies <= LATE_MOVE_PRUNING_PLIES && legal_moves > late_move_count(plies, loop.improving)) ||
+       (reduced_plies < FUTILITY_PLIES && static_score + FUTILITY_BASE + FUTILITY_PER_PLY * reduced_plies <= alpha) ||
+       (reduced_plies < HISTORY_PRUNING_PLIES && history < -HISTORY_PRUNING_PER_PLY * plies));
+  // Exchange pruning: the piece moved is simply lost, or the capture loses
+  // too much. Promotions are never pruned.
+  bool losing = false;
+  if (may_prune && !quiet_futile && !is_promotion_move(move)) {
+    if (quiet && reduced_plies < QUIET_EXCHANGE_PLIES)
+      losing = static_exchange_evaluation(game->board, move) < -QUIET_EXCHANGE_MARGIN * reduced_plies * reduced_plies;
+    else if (!quiet && plies <= CAPTURE_EXCHANGE_PLIES)
+      losing = static_exchange_evaluation(game->board, move) < -CAPTURE_EXCHANGE_MARGIN * plies;
+  }
 
   playmove(game, move);
   if (!in_check && move_leaves_player_in_check(game, move, me)) {
     takeback_no_check(game);
     return move_outcome_t::illegal;
   }
-  const bool gives_check = game->board->in_check;
-  if (may_prune && !gives_check) {
-    bool prune = false;
-    if (quiet) {
-      // Late-move pruning: after so many moves the rest rarely matter.
-      prune = plies <= LATE_MOVE_PRUNING_PLIES && legal_moves > late_move_count(plies, loop.improving);
-      // Futility: even a good quiet move would not lift the score to alpha.
-      prune = prune || (reduced_plies < FUTILITY_PLIES &&
-                        static_score + FUTILITY_BASE + FUTILITY_PER_PLY * reduced_plies <= alpha);
-      // History: moves that have kept failing.
-      prune = prune || (reduced_plies < HISTORY_PRUNING_PLIES && history < -HISTORY_PRUNING_PER_PLY * plies);
-      // Exchange: the piece moved is simply lost.
-      prune = prune || (reduced_plies < QUIET_EXCHANGE_PLIES &&
-                        exchange < -QUIET_EXCHANGE_MARGIN * reduced_plies * reduced_plies);
-    } else if (!is_promotion_move(move)) {
-      prune = plies <= CAPTURE_EXCHANGE_PLIES && exchange < -CAPTURE_EXCHANGE_MARGIN * plies;
-    }
-    if (prune) {
-      takeback_no_check(game);
-      return move_outcome_t::pruned;
-    }
+  // Checking moves are never pruned.
+  if ((quiet_futile || losing) && !game->board->in_check) {
+    takeback_no_check(game);
+    return move_outcome_t::pruned;
   }
   game->moves_searched++;
 
@@ -473,19 +470,31 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
 
   // Move loop.
   if (!cut_off) {
-    sort_moves(movelist.perm, movelist.num_moves, movelist.score);
+    // The first move searched leads the list; the others are picked best
+    // first as the loop goes.
+    std::swap(movelist.perm[0], movelist.perm[first]);
     movelist.cur_move = 1;
     const move_loop_t loop =
         node_move_loop(game, depth, draft, pv_node, extension, mate_threat, estimate, improving);
+    // Other threads take the moves in the list's order: before the node
+    // first offers them, the rest are sorted.
+    bool rest_sorted = false;
+    const auto split_rest = [&]() {
+      if (!rest_sorted && get_number_of_threads() > 1) {
+        sort_moves(movelist.perm + movelist.cur_move, movelist.num_moves - movelist.cur_move, movelist.score);
+        rest_sorted = true;
+      }
+      split(game, &movelist, loop, &alpha, &beta, &best_score, &best);
+    };
     // Idle threads take the remaining moves. A split that was abandoned
     // from above leaves results that must not reach the table.
     if (split_ok && !pv_node && draft >= MIN_SPLIT_DRAFT) {
-      split(game, &movelist, loop, &alpha, &beta, &best_score, &best);
+      split_rest();
       if (search_must_stop(game)) return 0;
     }
 
     while (movelist.cur_move < movelist.num_moves && alpha < beta) {
-      const move_t move = get_next_move(&movelist);
+      const move_t move = pick_next_move(&movelist);
       const int order = get_move_score(&movelist);
 
       const uint64_t nodes_before = game->moves_searched;
@@ -523,7 +532,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
 
       if (split_ok && draft >= MIN_SPLIT_DRAFT) {
         const int alpha_before_split = alpha;
-        split(game, &movelist, loop, &alpha, &beta, &best_score, &best);
+        split_rest();
         if (search_must_stop(game)) return 0;
         // A move searched at the split point that raised alpha in the window
         // made the score exact, as it would have done here.
