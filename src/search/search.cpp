@@ -43,6 +43,11 @@ constexpr int STATIC_CUTOFF_MARGIN = 85;
 // draft, and a ply per so much of static score above beta (at most so many).
 constexpr int NULL_MOVE_SCORE_STEP = 200;
 constexpr int NULL_MOVE_SCORE_PLIES = 2;
+// ProbCut: from this draft, captures are tried against beta plus the
+// margin at a draft reduced by so much.
+constexpr int PROBCUT_DRAFT = 5 * PLY;
+constexpr int PROBCUT_MARGIN = 200;
+constexpr int PROBCUT_REDUCTION = 4 * PLY;
 // Late-move pruning: up to this draft (in plies), the quiet moves after
 // (3 + plies²) legal moves are not searched, half as many when the
 // position did not improve.
@@ -350,6 +355,42 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     if (static_score + margin < alpha) {
       const int score = quiescence(game, depth, 0, alpha - margin, beta - margin);
       if (score + margin < alpha) return score;
+    }
+  }
+
+  // ProbCut: a capture that beats beta by a wide margin in a shallow search
+  // would most likely beat beta in the full one too. Not when the table
+  // already says the node stays below that margin.
+  if (!pv_node && !in_check && !excluded && draft >= PROBCUT_DRAFT && !mate_score(beta)) {
+    const int probcut_beta = beta + PROBCUT_MARGIN;
+    const bool table_says_below = (table_flags & HASH_TYPE_UPPER) && table_score < probcut_beta &&
+                                  table_depth * PLY >= draft - PROBCUT_REDUCTION;
+    if (!table_says_below) {
+      movelist_t captures;
+      generate_quiescence_moves(&captures, game->board, me);
+      score_moves_qs(game, &captures, depth);
+      captures.cur_move = 0;
+      while (captures.cur_move < captures.num_moves) {
+        const move_t move = pick_next_move(&captures);
+        // Sorted: once a capture cannot reach the margin, none of the rest can.
+        if (static_score + get_move_score(&captures) < probcut_beta) break;
+        if (!is_capture_move(move) && !is_promotion_move(move)) continue;
+        playmove(game, move);
+        if (move_leaves_player_in_check(game, move, me)) {
+          takeback_no_check(game);
+          continue;
+        }
+        game->moves_searched++;
+        int score = -quiescence(game, depth + 1, 0, -probcut_beta, 1 - probcut_beta);
+        if (score >= probcut_beta)
+          score = -alphabeta(game, depth + 1, draft - PROBCUT_REDUCTION, -probcut_beta, 1 - probcut_beta);
+        takeback_no_check(game);
+        if (search_must_stop(game)) return 0;
+        if (score >= probcut_beta && !mate_score(score)) {
+          store_search_result(game, key, (draft - PROBCUT_REDUCTION + PLY) / PLY, score, HASH_TYPE_LOWER, move);
+          return score;
+        }
+      }
     }
   }
 
