@@ -1,7 +1,9 @@
-// Move ordering: every move of a freshly generated list gets a score, the
-// list's permutation is sorted by it, and the moves are handed out in that
-// order: the table move, mate killers, winning captures and promotions,
-// killers, counter and combination moves, then quiet moves by history.
+// Move ordering: every move of a freshly generated list gets a score, and
+// the moves are handed out best first, picked one at a time or along the
+// list's sorted permutation: the table move, mate killers, winning captures
+// and promotions (by exchange value and capture history), killers, counter
+// and combination moves, quiet moves by their histories, then losing
+// captures.
 #pragma once
 
 #include <utility>
