@@ -35,8 +35,11 @@ namespace {
 constexpr int MAX_ITERATIONS = 60;
 // Illegal root moves sort behind every real score.
 constexpr int ILLEGAL_MOVE_SCORE = -48000;
-constexpr int ASPIRATION_WINDOW = 50;
-constexpr int FIRST_WIDENING = 100;
+constexpr int ASPIRATION_WINDOW = 25;
+constexpr int FIRST_WIDENING = 50;
+// Each further failure of the best move widens its side of the window so
+// many times more.
+constexpr int WIDENING_GROWTH = 2;
 // On a game clock: a best score that falls this far from one iteration to
 // the next, or a new best move after this depth, asks for more time; a best
 // move that stood this many iterations for less.
@@ -202,7 +205,7 @@ int search_root_move(gamestate_t *game, int depth, bool exact, int r, int alpha,
         alpha = score - 2;
       } else {
         alpha = std::max(score - low_margin, -MATE_SCORE);
-        low_margin = std::min(low_margin * 100, 2 * MATE_SCORE);
+        low_margin = std::min(low_margin * WIDENING_GROWTH, 2 * MATE_SCORE);
       }
       continue;
     }
@@ -210,7 +213,7 @@ int search_root_move(gamestate_t *game, int depth, bool exact, int r, int alpha,
       r = 0;
       if (score <= MATE_BOUND) {
         beta = score + high_margin;
-        high_margin = std::min(high_margin * 100, 2 * MATE_SCORE);
+        high_margin = std::min(high_margin * WIDENING_GROWTH, 2 * MATE_SCORE);
       } else {
         beta = score + depth;
       }

@@ -1,8 +1,12 @@
-// Move ordering: every move of a freshly generated list gets a score, the
-// list's permutation is sorted by it, and the moves are handed out in that
-// order: the table move, mate killers, winning captures and promotions,
-// killers, counter and combination moves, then quiet moves by history.
+// Move ordering: every move of a freshly generated list gets a score, and
+// the moves are handed out best first, picked one at a time or along the
+// list's sorted permutation: the table move, mate killers, winning captures
+// and promotions (by exchange value and capture history), killers, counter
+// and combination moves, quiet moves by their histories, then losing
+// captures.
 #pragma once
+
+#include <utility>
 
 #include "game.h"
 #include "move.h"
@@ -23,6 +27,18 @@ int score_moves_qs(const gamestate_t *game, movelist_t *movelist, int depth);
 void sort_moves(int *perm, int num_moves, const int *score);
 
 inline move_t get_next_move(movelist_t *movelist) { return movelist->move[movelist->perm[movelist->cur_move++]]; }
+
+// Hands out the best-scored of the moves not yet handed out (the first of
+// equals), without sorting the rest: most nodes that cut do so after a
+// move or two.
+inline move_t pick_next_move(movelist_t *movelist)
+{
+  int best = movelist->cur_move;
+  for (int n = best + 1; n < movelist->num_moves; n++)
+    if (movelist->score[movelist->perm[n]] > movelist->score[movelist->perm[best]]) best = n;
+  std::swap(movelist->perm[movelist->cur_move], movelist->perm[best]);
+  return get_next_move(movelist);
+}
 
 // The ordering score of the move last handed out.
 inline int get_move_score(const movelist_t *movelist) { return movelist->score[movelist->perm[movelist->cur_move - 1]]; }

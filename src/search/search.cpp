@@ -45,6 +45,11 @@ constexpr int STATIC_CUTOFF_MARGIN = 85;
 // draft, and a ply per so much of static score above beta (at most so many).
 constexpr int NULL_MOVE_SCORE_STEP = 200;
 constexpr int NULL_MOVE_SCORE_PLIES = 2;
+// ProbCut: from this draft, captures are tried against beta plus the
+// margin at a draft reduced by so much.
+constexpr int PROBCUT_DRAFT = 5 * PLY;
+constexpr int PROBCUT_MARGIN = 200;
+constexpr int PROBCUT_REDUCTION = 4 * PLY;
 // Late-move pruning: up to this draft (in plies), the quiet moves after
 // (3 + plies²) legal moves are not searched, half as many when the
 // position did not improve.
@@ -164,36 +169,33 @@ move_outcome_t search_later_move(gamestate_t *game, const move_loop_t &loop, mov
   // reduction measures how far from the leaves it is.
   const bool may_prune = loop.prune_late_moves && best_score > -MATE_BOUND && !mate_score(alpha) && order < 1000;
   const int reduced_plies = std::max(plies - 2 - late_move_reduction_plies(plies, legal_moves), 0);
-  int exchange = 0;
-  if (may_prune && ((quiet && reduced_plies < QUIET_EXCHANGE_PLIES) || (!quiet && plies <= CAPTURE_EXCHANGE_PLIES)))
-    exchange = static_exchange_evaluation(game->board, move);
+  // Late-move, futility and history pruning of quiet moves: after so many
+  // moves the rest rarely matter, even a good move would not lift the score
+  // to alpha, or the move has kept failing.
+  const bool quiet_futile =
+      may_prune && quiet &&
+      ((plies <= LATE_MOVE_PRUNING_PLIES && legal_moves > late_move_count(plies, loop.improving)) ||
+       (reduced_plies < FUTILITY_PLIES && static_score + FUTILITY_BASE + FUTILITY_PER_PLY * reduced_plies <= alpha) ||
+       (reduced_plies < HISTORY_PRUNING_PLIES && history < -HISTORY_PRUNING_PER_PLY * plies));
+  // Exchange pruning: the piece moved is simply lost, or the capture loses
+  // too much. Promotions are never pruned.
+  bool losing = false;
+  if (may_prune && !quiet_futile && !is_promotion_move(move)) {
+    if (quiet && reduced_plies < QUIET_EXCHANGE_PLIES)
+      losing = static_exchange_evaluation(game->board, move) < -QUIET_EXCHANGE_MARGIN * reduced_plies * reduced_plies;
+    else if (!quiet && plies <= CAPTURE_EXCHANGE_PLIES)
+      losing = static_exchange_evaluation(game->board, move) < -CAPTURE_EXCHANGE_MARGIN * plies;
+  }
 
   playmove(game, move);
   if (!in_check && move_leaves_player_in_check(game, move, me)) {
     takeback_no_check(game);
     return move_outcome_t::illegal;
   }
-  const bool gives_check = game->board->in_check;
-  if (may_prune && !gives_check) {
-    bool prune = false;
-    if (quiet) {
-      // Late-move pruning: after so many moves the rest rarely matter.
-      prune = plies <= LATE_MOVE_PRUNING_PLIES && legal_moves > late_move_count(plies, loop.improving);
-      // Futility: even a good quiet move would not lift the score to alpha.
-      prune = prune || (reduced_plies < FUTILITY_PLIES &&
-                        static_score + FUTILITY_BASE + FUTILITY_PER_PLY * reduced_plies <= alpha);
-      // History: moves that have kept failing.
-      prune = prune || (reduced_plies < HISTORY_PRUNING_PLIES && history < -HISTORY_PRUNING_PER_PLY * plies);
-      // Exchange: the piece moved is simply lost.
-      prune = prune || (reduced_plies < QUIET_EXCHANGE_PLIES &&
-                        exchange < -QUIET_EXCHANGE_MARGIN * reduced_plies * reduced_plies);
-    } else if (!is_promotion_move(move)) {
-      prune = plies <= CAPTURE_EXCHANGE_PLIES && exchange < -CAPTURE_EXCHANGE_MARGIN * plies;
-    }
-    if (prune) {
-      takeback_no_check(game);
-      return move_outcome_t::pruned;
-    }
+  // Checking moves are never pruned.
+  if ((quiet_futile || losing) && !game->board->in_check) {
+    takeback_no_check(game);
+    return move_outcome_t::pruned;
   }
   game->moves_searched++;
 
@@ -363,6 +365,42 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     }
   }
 
+  // ProbCut: a capture that beats beta by a wide margin in a shallow search
+  // would most likely beat beta in the full one too. Not when the table
+  // already says the node stays below that margin.
+  if (!pv_node && !in_check && !excluded && draft >= PROBCUT_DRAFT && !mate_score(beta)) {
+    const int probcut_beta = beta + PROBCUT_MARGIN;
+    const bool table_says_below = (table_flags & HASH_TYPE_UPPER) && table_score < probcut_beta &&
+                                  table_depth * PLY >= draft - PROBCUT_REDUCTION;
+    if (!table_says_below) {
+      movelist_t captures;
+      generate_quiescence_moves(&captures, game->board, me);
+      score_moves_qs(game, &captures, depth);
+      captures.cur_move = 0;
+      while (captures.cur_move < captures.num_moves) {
+        const move_t move = pick_next_move(&captures);
+        // Sorted: once a capture cannot reach the margin, none of the rest can.
+        if (static_score + get_move_score(&captures) < probcut_beta) break;
+        if (!is_capture_move(move) && !is_promotion_move(move)) continue;
+        playmove(game, move);
+        if (move_leaves_player_in_check(game, move, me)) {
+          takeback_no_check(game);
+          continue;
+        }
+        game->moves_searched++;
+        int score = -quiescence(game, depth + 1, 0, -probcut_beta, 1 - probcut_beta);
+        if (score >= probcut_beta)
+          score = -alphabeta(game, depth + 1, draft - PROBCUT_REDUCTION, -probcut_beta, 1 - probcut_beta);
+        takeback_no_check(game);
+        if (search_must_stop(game)) return 0;
+        if (score >= probcut_beta && !mate_score(score)) {
+          store_search_result(game, key, (draft - PROBCUT_REDUCTION + PLY) / PLY, score, HASH_TYPE_LOWER, move);
+          return score;
+        }
+      }
+    }
+  }
+
   // Internal iterative deepening: without a table move, a shallower search
   // of the same node finds one.
   if (!hash_move && draft > 4 * PLY && pv_node) {
@@ -480,19 +518,31 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
 
   // Move loop.
   if (!cut_off) {
-    sort_moves(movelist.perm, movelist.num_moves, movelist.score);
+    // The first move searched leads the list; the others are picked best
+    // first as the loop goes.
+    std::swap(movelist.perm[0], movelist.perm[first]);
     movelist.cur_move = 1;
     const move_loop_t loop =
         node_move_loop(game, depth, draft, pv_node, extension, mate_threat, estimate, improving);
+    // Other threads take the moves in the list's order: before the node
+    // first offers them, the rest are sorted.
+    bool rest_sorted = false;
+    const auto split_rest = [&]() {
+      if (!rest_sorted && get_number_of_threads() > 1) {
+        sort_moves(movelist.perm + movelist.cur_move, movelist.num_moves - movelist.cur_move, movelist.score);
+        rest_sorted = true;
+      }
+      split(game, &movelist, loop, &alpha, &beta, &best_score, &best);
+    };
     // Idle threads take the remaining moves. A split that was abandoned
     // from above leaves results that must not reach the table.
     if (split_ok && !pv_node && draft >= MIN_SPLIT_DRAFT) {
-      split(game, &movelist, loop, &alpha, &beta, &best_score, &best);
+      split_rest();
       if (search_must_stop(game)) return 0;
     }
 
     while (movelist.cur_move < movelist.num_moves && alpha < beta) {
-      const move_t move = get_next_move(&movelist);
+      const move_t move = pick_next_move(&movelist);
       const int order = get_move_score(&movelist);
 
       const uint64_t nodes_before = game->moves_searched;
@@ -530,7 +580,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
 
       if (split_ok && draft >= MIN_SPLIT_DRAFT) {
         const int alpha_before_split = alpha;
-        split(game, &movelist, loop, &alpha, &beta, &best_score, &best);
+        split_rest();
         if (search_must_stop(game)) return 0;
         // A move searched at the split point that raised alpha in the window
         // made the score exact, as it would have done here.

@@ -85,8 +85,9 @@ TEST_F(SmpThreads, WakingNeverMissesAHelper)
   EXPECT_FALSE(watchdog.rescued());
 }
 
-// During a search every thread orders its quiet moves by the root game's
-// history, counter and combination tables and learns into them: the
+// During a search every thread orders its moves by the root game's
+// histories (quiet, continuation and capture), counter and combination
+// tables and learns into them: the
 // helpers' own tables stay as they were, empty, however much they search,
 // and once the search is over each thread has its own tables again.
 TEST_F(SmpThreads, HelpersLearnIntoTheRootGamesTables)
@@ -97,16 +98,28 @@ TEST_F(SmpThreads, HelpersLearnIntoTheRootGamesTables)
   ASSERT_TRUE(computer_play(game.get(), 9));
   ASSERT_GT(get_smp_statistics().splits, 0u);
 
-  const auto any_history = [](const gamestate_t *g) {
-    return std::any_of(&g->history[0][0][0], &g->history[0][0][0] + 2 * 6 * 64, [](int16_t h) { return h != 0; });
+  const auto nonzero = [](int16_t h) { return h != 0; };
+  const auto learnt_all = [&](const gamestate_t *g) {
+    const int16_t *continuation = &g->continuation_history[0][0][0][0];
+    const int16_t *captures = &g->capture_history[0][0][0];
+    return std::any_of(&g->history[0][0][0], &g->history[0][0][0] + 2 * 6 * 64, nonzero) &&
+           std::any_of(continuation, continuation + sizeof g->continuation_history / sizeof(int16_t), nonzero) &&
+           std::any_of(captures, captures + sizeof g->capture_history / sizeof(int16_t), nonzero);
+  };
+  const auto learnt_any = [&](const gamestate_t *g) {
+    const int16_t *continuation = &g->continuation_history[0][0][0][0];
+    const int16_t *captures = &g->capture_history[0][0][0];
+    return std::any_of(&g->history[0][0][0], &g->history[0][0][0] + 2 * 6 * 64, nonzero) ||
+           std::any_of(continuation, continuation + sizeof g->continuation_history / sizeof(int16_t), nonzero) ||
+           std::any_of(captures, captures + sizeof g->capture_history / sizeof(int16_t), nonzero);
   };
   const auto any_counter = [](const gamestate_t *g) {
     return std::any_of(&g->counter[0][0][0], &g->counter[0][0][0] + 64 * 64 * 2, [](move_t m) { return m != 0; });
   };
-  EXPECT_TRUE(any_history(game.get()));
+  EXPECT_TRUE(learnt_all(game.get()));
   EXPECT_TRUE(any_counter(game.get()));
   for (int t = 0; t < get_number_of_threads(); t++) {
-    EXPECT_FALSE(any_history(thread[t].game)) << t;
+    EXPECT_FALSE(learnt_any(thread[t].game)) << t;
     EXPECT_FALSE(any_counter(thread[t].game)) << t;
     EXPECT_EQ(move_order_tables(thread[t].game), thread[t].game) << t;
   }
