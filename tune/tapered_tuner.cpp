@@ -125,32 +125,7 @@ bool load_positions(const std::vector<std::string> &files, size_t max_positions,
   return true;
 }
 
-inline double sigmoid(double k, double score) { return 1.0 / (1.0 + std::pow(10.0, -k * score / 400.0)); }
 
-// The scale that turns the strong engine's scores into expected results
-// best, fitted to the game results of the positions that have one.
-double fit_reference_scale(const std::vector<raw_position_t> &positions)
-{
-  auto error = [&](double k) {
-    double sum = 0;
-    size_t n = 0;
-    for (const raw_position_t &p : positions) {
-      if (!p.has_reference) continue;
-      const double d = p.result - sigmoid(k, p.reference);
-      sum += d * d;
-      n++;
-    }
-    return n ? sum / double(n) : 0;
-  };
-  double a = 0.05, b = 4.0;
-  const double r = (std::sqrt(5.0) - 1) / 2;
-  while (b - a > 0.0005) {
-    const double c = b - r * (b - a), d = a + r * (b - a);
-    if (error(c) < error(d)) b = d;
-    else a = c;
-  }
-  return (a + b) / 2;
-}
 
 // The score of a special position after its finishing rules.
 int finish(gamestate_t *g, special_t &s, int ev, int tapered)

@@ -111,8 +111,6 @@ int white_score(worker_t *w, const position_t &p)
   return p.side_to_move == WHITE ? score : -score;
 }
 
-inline double sigmoid(double k, int score) { return 1.0 / (1.0 + std::pow(10.0, -k * score / 400.0)); }
-
 struct evaluator_t {
   std::vector<worker_t> workers;
 
@@ -199,30 +197,6 @@ double fit_k(evaluator_t *ev, const std::vector<position_t> &positions)
   return (a + b) / 2;
 }
 
-// The scale that turns the strong engine's scores into expected results
-// best, fitted to the game results of the positions that have one.
-double fit_reference_scale(const std::vector<position_t> &positions)
-{
-  auto error = [&](double k) {
-    double sum = 0;
-    size_t n = 0;
-    for (const position_t &p : positions) {
-      if (!p.has_reference) continue;
-      const double d = p.result - sigmoid(k, p.reference);
-      sum += d * d;
-      n++;
-    }
-    return n ? sum / double(n) : 0;
-  };
-  double a = 0.05, b = 4.0;
-  const double r = (std::sqrt(5.0) - 1) / 2;
-  while (b - a > 0.0005) {
-    const double c = b - r * (b - a), d = a + r * (b - a);
-    if (error(c) < error(d)) b = d;
-    else a = c;
-  }
-  return (a + b) / 2;
-}
 
 void blend_targets(std::vector<position_t> *positions, double weight, double scale)
 {
