@@ -313,7 +313,8 @@ def test_lines_typed_while_the_engine_thinks_are_carried_out_after_its_move(engi
         e.read_until(re.compile(r"^move \S+\n", re.M))
         e.read_until_prompt()
         fen = fen_of(e)
-        check(re.search(r"^\S*/3P\S* w \S+ - \d+ 3$", fen, re.M) is not None, "d4 and the reply were played:\n" + fen)
+        # Both of White's centre pawns have left their squares, whatever the reply took.
+        check(re.search(r"^\S+/PPP2PPP/\S+ w \S+ - \d+ 3$", fen, re.M) is not None, "d4 and the reply were played:\n" + fen)
 
 
 def test_lines_typed_during_a_pause_wait_for_the_move(engine):
