@@ -146,7 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string line = input.substr(start, end - start);
     std::string trimmed = line;
     trimmed.erase(0, trimmed.find_first_not_of(" \t\r\v\f"));
-    if (!left_out(trimmed.c_str())) text += line + "\n";
+    if (!left_out(trimmed.c_str())) {
+      text += line + "\n";
+      // A UCI search that only the GUI may end ("go infinite", "go
+      // ponder") waits for "stop" even when it has finished: each "go" is
+      // followed by one, as a GUI would send it in time.
+      if (starts_with(trimmed.c_str(), "go")) text += "stop\n";
+    }
     start = end + 1;
   }
   writer = feed_standard_input(text, writer);
