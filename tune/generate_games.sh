@@ -8,17 +8,18 @@
 #
 # ENGINE: the engine binary that plays (kept fixed while the data is made).
 # ROUNDS: rounds of the gauntlet; every round is two games (colours swapped)
-# against each of the four opponents.
+# against each of the four opponents. OUT.pgn defaults to games.pgn here;
+# FASTCHESS and BOOK, when set, name fastchess and the openings.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 engine=$(realpath "$1")
 rounds=$2
 concurrency=${3:-3}
-out=${4:-/work/results/tuning/games/games.pgn}
+out=${4:-games.pgn}
 tc=${5:-1+0.02}
-fastchess=${FASTCHESS:-/work/tools/fastchess/fastchess}
+# fastchess is found (or built once) as the match scripts of bench/ find it.
+fastchess=${FASTCHESS:-$(python3 -c "import sys; sys.path.insert(0, '$here/../bench'); import fastchess_setup; print(fastchess_setup.find_fastchess())")}
 book=${BOOK:-$here/../../shared/openings/book8.epd}
-[ -f "$book" ] || book=/work/shared/openings/book8.epd
 mkdir -p "$(dirname "$out")"
 
 exec "$fastchess" \
