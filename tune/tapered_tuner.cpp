@@ -14,7 +14,8 @@
 //
 //   tune-tapered-tuner [options] DATA.txt...
 //     --threads N   threads (default 4)
-//     --set NAME    parameter set of the other terms: classic or tuned (tuned)
+//     --set NAME    parameter set: classic or tuned (tuned); the fit starts
+//                   from its tapered weights
 //     --epochs N    full passes of gradient descent (default 400)
 //     --rate R      Adam step in centipawns (default 1.0)
 //     --l2 L        pull towards 0: L x weight^2 per weight, scaled by the
@@ -26,7 +27,7 @@
 //                   per line (seteval names; weights left at 0 omitted)
 //     --header FILE the fitted weights as the table initialiser of
 //                   src/eval/tapered_tuned_weights.h
-//     --start FILE  start from the weights of an --out file (with
+//     --start FILE  start from the weights of an --out file instead (with
 //                   --epochs 0 and --header: turns such a file into the table)
 //     --eval-weight W  where a line carries the strong engine's score (see
 //                   label_with_stockfish.py), fit to (1 - W) x result + W x
@@ -396,6 +397,15 @@ int main(int argc, char **argv)
     return 2;
   }
 
+  // The set's tapered weights are where the fit starts; the record is
+  // taken with every tapered weight 0, so that the base holds the other
+  // terms alone.
+  std::vector<double> set_weights(2 * NUMBER_OF_TAPERED_WEIGHTS);
+  for (int i = 0; i < NUMBER_OF_TAPERED_WEIGHTS; i++)
+    for (int half = 0; half < 2; half++) set_weights[2 * i + half] = tapered_weights[i][half];
+  std::memset(tapered_weights, 0, NUMBER_OF_TAPERED_WEIGHTS * sizeof tapered_weights[0]);
+  initialise_evaluation();
+
   std::vector<raw_position_t> raw;
   if (!load_positions(files, max_positions, &raw)) return 1;
   if (eval_weight > 0) {
@@ -421,7 +431,9 @@ int main(int argc, char **argv)
   raw.shrink_to_fit();
 
   fitter_t fitter(data, threads);
+  fitter.w = set_weights;
   if (start) {
+    std::fill(fitter.w.begin(), fitter.w.end(), 0.0);
     FILE *f = std::fopen(start, "r");
     if (!f) {
       std::fprintf(stderr, "cannot read %s\n", start);
