@@ -27,8 +27,13 @@
 //                   per line (seteval names; weights left at 0 omitted)
 //     --header FILE the fitted weights as the table initialiser of
 //                   src/eval/tapered_tuned_weights.h
-//     --start FILE  start from the weights of an --out file instead (with
-//                   --epochs 0 and --header: turns such a file into the table)
+//     --start FILE  start from the weights of an --out file instead, tunables
+//                   named in it included (with --epochs 0 and --header: turns
+//                   such a file into the table)
+//     --scalars     fit the halves of the tunables too (those whose effect
+//                   on the score is linear), not only the tapered weights
+//     --parameters FILE every tunable's halves after the fit, in the form
+//                   tune/apply_parameters.py reads
 //     --eval-weight W  where a line carries the strong engine's score (see
 //                   label_with_stockfish.py), fit to (1 - W) x result + W x
 //                   that score's expected result, its scale fitted to the
@@ -81,11 +86,27 @@ struct special_t {
   bool decided;
 };
 
+// One half of a tunable fitted beside the tapered weights.
+struct scalar_half_t {
+  const evaluation_parameter_t *parameter;
+  int half;     // 0 the middlegame half, 1 the endgame half
+  int start;    // its value when the positions were recorded
+};
+
+// How much a position's score moves per unit of a scalar half.
+struct scalar_count_t {
+  uint32_t scalar;
+  float coefficient;
+};
+
 struct data_t {
   std::vector<position_t> positions;
   std::vector<count_t> counts;
   std::vector<special_t> specials;
   std::vector<size_t> train, test;
+  std::vector<scalar_half_t> scalars;
+  std::vector<scalar_count_t> scalar_counts;  // per position, from scalar_first[i] to scalar_first[i + 1]
+  std::vector<uint32_t> scalar_first;
 };
 
 gamestate_t *make_game()
@@ -243,6 +264,90 @@ size_t check_exactness(data_t &data, std::vector<raw_position_t> &raw, size_t sa
   return differ;
 }
 
+int &half_value(const scalar_half_t &h) { return h.half ? *h.parameter->value_eg : *h.parameter->value; }
+
+// The base of every position with one scalar half moved by delta, minus
+// the recorded base.
+void base_changes(std::vector<raw_position_t> &raw, const std::vector<size_t> &which, int threads,
+                  std::vector<int> *out)
+{
+  out->assign(which.size(), 0);
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; t++) {
+    pool.emplace_back([&, t] {
+      gamestate_t *g = make_game();
+      eval_state_t st;
+      const pawn_structure_t *pawns;
+      bool decided;
+      const size_t begin = which.size() * t / threads, end = which.size() * (t + 1) / threads;
+      for (size_t n = begin; n < end; n++) {
+        place(g, raw[which[n]]);
+        (*out)[n] = evaluate_general_terms(g, raw[which[n]].side_to_move, &st, &pawns, &decided);
+      }
+      end_game(g);
+    });
+  }
+  for (std::thread &th : pool) th.join();
+}
+
+// The halves of the tunables whose effect on the score is linear, found by
+// moving each by a whole phase's worth (24) both ways on a sample, and
+// their coefficients on every position. The search margins and the pawn
+// (which anchors the scale) stay as they are.
+void record_scalars(std::vector<raw_position_t> &raw, int threads, data_t *data)
+{
+  constexpr int delta = MAX_PHASE;
+  const size_t n = raw.size();
+  std::vector<size_t> all(n), sample;
+  for (size_t i = 0; i < n; i++) all[i] = i;
+  for (size_t k = 0; k < std::min<size_t>(n, 5000); k++) sample.push_back(k * n / std::min<size_t>(n, 5000));
+  std::vector<int> base_sample, up, down;
+  base_changes(raw, sample, threads, &base_sample);
+  std::vector<std::vector<scalar_count_t>> per_position(n);
+  for (size_t t = 0; t < number_of_evaluation_parameters; t++) {
+    const evaluation_parameter_t *parameter = &evaluation_parameters[t];
+    const std::string name = parameter->name;
+    if (name == "PAWN_BASE" || name == "RAZOR_MARGIN_UNIT" || name.rfind("FUTILITY", 0) == 0) continue;
+    for (int half = 0; half < 2; half++) {
+      scalar_half_t h{parameter, half, 0};
+      int &value = half_value(h);
+      h.start = value;
+      if (value + delta > parameter->high || value - delta < parameter->low) continue;
+      value = h.start + delta;
+      initialise_evaluation();
+      base_changes(raw, sample, threads, &up);
+      value = h.start - delta;
+      initialise_evaluation();
+      base_changes(raw, sample, threads, &down);
+      long moved = 0, bent = 0;
+      for (size_t k = 0; k < sample.size(); k++) {
+        moved += std::abs(up[k] - base_sample[k]);
+        bent += std::abs(up[k] + down[k] - 2 * base_sample[k]);
+      }
+      const bool linear = moved > 0 && bent * 50 <= moved;
+      std::printf("  %s_%s: %s (moved %ld, bent %ld on %zu positions)\n", parameter->name, half ? "EG" : "MG",
+                  linear ? "fitted" : moved ? "left: not linear" : "left: never counts", moved, bent, sample.size());
+      if (linear) {
+        value = h.start + delta;
+        initialise_evaluation();
+        base_changes(raw, all, threads, &up);
+        const uint32_t index = static_cast<uint32_t>(data->scalars.size());
+        for (size_t i = 0; i < n; i++)
+          if (up[i] != data->positions[i].base)
+            per_position[i].push_back({index, static_cast<float>(up[i] - data->positions[i].base) / delta});
+        data->scalars.push_back(h);
+      }
+      value = h.start;
+      initialise_evaluation();
+    }
+  }
+  data->scalar_first.assign(1, 0);
+  for (size_t i = 0; i < n; i++) {
+    data->scalar_counts.insert(data->scalar_counts.end(), per_position[i].begin(), per_position[i].end());
+    data->scalar_first.push_back(static_cast<uint32_t>(data->scalar_counts.size()));
+  }
+  std::printf("scalar halves fitted: %zu, counts %zu\n", data->scalars.size(), data->scalar_counts.size());
+}
 
 struct fitter_t {
   data_t &data;
@@ -250,9 +355,13 @@ struct fitter_t {
   std::vector<double> w;  // [2 x index + half]
   std::vector<gamestate_t *> games;
 
-  fitter_t(data_t &d, int n) : data(d), threads(n), w(2 * NUMBER_OF_TAPERED_WEIGHTS, 0.0)
+  // After the tapered weights, w holds the value of every fitted scalar half.
+  size_t first_scalar = 2 * static_cast<size_t>(NUMBER_OF_TAPERED_WEIGHTS);
+
+  fitter_t(data_t &d, int n) : data(d), threads(n), w(2 * NUMBER_OF_TAPERED_WEIGHTS + d.scalars.size(), 0.0)
   {
     for (int t = 0; t < n; t++) games.push_back(make_game());
+    for (size_t j = 0; j < d.scalars.size(); j++) w[first_scalar + j] = d.scalars[j].start;
   }
   ~fitter_t()
   {
@@ -261,21 +370,29 @@ struct fitter_t {
 
   // The score for real weights, and how fast the finished score moves with
   // the sum (1 unless a finishing rule scales it).
-  double score(gamestate_t *g, const position_t &p, double *slope)
+  double score(gamestate_t *g, size_t i, double *slope)
   {
+    const position_t &p = data.positions[i];
     double mg = 0, eg = 0;
     for (uint32_t c = p.first; c < p.end; c++) {
       mg += data.counts[c].count * w[2 * data.counts[c].index];
       eg += data.counts[c].count * w[2 * data.counts[c].index + 1];
     }
     const double tapered = (mg * p.phase + eg * (MAX_PHASE - p.phase)) / MAX_PHASE;
+    double base = p.base;
+    if (!data.scalars.empty())
+      for (uint32_t c = data.scalar_first[i]; c < data.scalar_first[i + 1]; c++) {
+        const scalar_count_t &sc = data.scalar_counts[c];
+        base += sc.coefficient * (w[first_scalar + sc.scalar] - data.scalars[sc.scalar].start);
+      }
     *slope = 1;
-    if (p.special < 0) return p.base + tapered;
+    if (p.special < 0) return base + tapered;
     special_t &s = data.specials[p.special];
     const int t = static_cast<int>(std::lround(tapered));
-    const int low = finish(g, s, p.base + t - 20, t), high = finish(g, s, p.base + t + 20, t);
+    const int b = static_cast<int>(std::lround(base));
+    const int low = finish(g, s, b + t - 20, t), high = finish(g, s, b + t + 20, t);
     *slope = (high - low) / 40.0;
-    return finish(g, s, p.base + t, t);
+    return finish(g, s, b + t, t);
   }
 
   // Mean squared error over the set; with gradient, its gradient too.
@@ -292,7 +409,7 @@ struct fitter_t {
         for (size_t n = begin; n < end; n++) {
           const position_t &p = data.positions[set[n]];
           double slope;
-          const double s = sigmoid(k, score(games[t], p, &slope));
+          const double s = sigmoid(k, score(games[t], set[n], &slope));
           const double d = s - p.result;
           sum += d * d;
           if (!gradient || slope == 0) continue;
@@ -302,6 +419,9 @@ struct fitter_t {
             grads[t][2 * data.counts[c].index] += a * data.counts[c].count;
             grads[t][2 * data.counts[c].index + 1] += b * data.counts[c].count;
           }
+          if (!data.scalars.empty())
+            for (uint32_t c = data.scalar_first[set[n]]; c < data.scalar_first[set[n] + 1]; c++)
+              grads[t][first_scalar + data.scalar_counts[c].scalar] += de * data.scalar_counts[c].coefficient;
         }
         sums[t] = sum;
       });
@@ -330,11 +450,25 @@ struct fitter_t {
   }
 };
 
-void write_weights(const std::vector<double> &w, const char *out, const char *header)
+// The fitted halves of the tunables, rounded into their ranges.
+std::vector<int> scalar_values(const std::vector<double> &w, const data_t &data)
 {
+  std::vector<int> values;
+  for (size_t j = 0; j < data.scalars.size(); j++)
+    values.push_back(std::clamp(static_cast<int>(std::lround(w[2 * NUMBER_OF_TAPERED_WEIGHTS + j])),
+                                data.scalars[j].parameter->low, data.scalars[j].parameter->high));
+  return values;
+}
+
+void write_weights(const std::vector<double> &w, const data_t &data, const char *out, const char *header,
+                   const char *state)
+{
+  const std::vector<int> scalars = scalar_values(w, data);
   if (out) {
     FILE *f = std::fopen(out, "w");
     if (!f) return;
+    for (size_t j = 0; j < data.scalars.size(); j++)
+      std::fprintf(f, "%s_%s %d\n", data.scalars[j].parameter->name, data.scalars[j].half ? "EG" : "MG", scalars[j]);
     for (int i = 0; i < NUMBER_OF_TAPERED_WEIGHTS; i++)
       for (int half = 0; half < 2; half++) {
         const long v = std::lround(w[2 * i + half]);
@@ -352,6 +486,48 @@ void write_weights(const std::vector<double> &w, const char *out, const char *he
                    tapered_weight_name(i).c_str());
     std::fclose(f);
   }
+  if (state) {
+    // Every tunable's two halves, fitted or not, in the form
+    // tune/apply_parameters.py reads.
+    FILE *f = std::fopen(state, "w");
+    if (!f) return;
+    for (size_t t = 0; t < number_of_evaluation_parameters; t++) {
+      const evaluation_parameter_t &parameter = evaluation_parameters[t];
+      int halves[2] = {*parameter.value, *parameter.value_eg};
+      for (size_t j = 0; j < data.scalars.size(); j++)
+        if (data.scalars[j].parameter == &parameter) halves[data.scalars[j].half] = scalars[j];
+      std::fprintf(f, "%s_MG %d 0\n%s_EG %d 0\n", parameter.name, halves[0], parameter.name, halves[1]);
+    }
+    std::fclose(f);
+  }
+}
+
+// Reads an --out file: the tunables' halves are set at once, the tapered
+// weights go to *weights. False, with a message, on an unknown name.
+bool read_start(const char *file, std::vector<double> *weights)
+{
+  FILE *f = std::fopen(file, "r");
+  if (!f) {
+    std::fprintf(stderr, "cannot read %s\n", file);
+    return false;
+  }
+  std::fill(weights->begin(), weights->end(), 0.0);
+  char name[128];
+  int value;
+  bool ok = true;
+  while (ok && std::fscanf(f, "%127s %d", name, &value) == 2) {
+    std::string text = name;
+    const int half = text.size() > 3 && text.substr(text.size() - 3) == "_EG" ? 1 : 0;
+    if (text.size() > 3 && (text.substr(text.size() - 3) == "_EG" || text.substr(text.size() - 3) == "_MG"))
+      text = text.substr(0, text.size() - 3);
+    const int index = find_tapered_weight(text.c_str());
+    if (index >= 0) (*weights)[2 * index + half] = value;
+    else if (find_evaluation_parameter(text.c_str())) ok = set_evaluation_parameter(name, value);
+    else ok = false;
+    if (!ok) std::fprintf(stderr, "cannot set %s to %d\n", name, value);
+  }
+  std::fclose(f);
+  return ok;
 }
 
 }  // namespace
@@ -361,8 +537,8 @@ int main(int argc, char **argv)
   int threads = 4, epochs = 400;
   double rate = 1.0, l2 = 0, eval_weight = 0;
   size_t check = 20000, max_positions = 0;
-  bool check_only = false;
-  const char *set = "tuned", *out = nullptr, *header = nullptr, *start = nullptr;
+  bool check_only = false, fit_scalars = false;
+  const char *set = "tuned", *out = nullptr, *header = nullptr, *start = nullptr, *state = nullptr;
   std::vector<std::string> files;
   for (int i = 1; i < argc; i++) {
     const std::string a = argv[i];
@@ -385,6 +561,8 @@ int main(int argc, char **argv)
     else if (a == "--header") header = next();
     else if (a == "--eval-weight") eval_weight = std::atof(next());
     else if (a == "--start") start = next();
+    else if (a == "--scalars") fit_scalars = true;
+    else if (a == "--parameters") state = next();
     else files.push_back(a);
   }
   if (files.empty() || threads < 1) {
@@ -396,13 +574,13 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "unknown set %s\n", set);
     return 2;
   }
-
-  // The set's tapered weights are where the fit starts; the record is
-  // taken with every tapered weight 0, so that the base holds the other
-  // terms alone.
-  std::vector<double> set_weights(2 * NUMBER_OF_TAPERED_WEIGHTS);
+  // The set's tapered weights (or the start file's) are where the fit
+  // starts; the record is taken with every tapered weight 0, so that the
+  // base holds the other terms alone.
+  std::vector<double> start_weights(2 * NUMBER_OF_TAPERED_WEIGHTS);
   for (int i = 0; i < NUMBER_OF_TAPERED_WEIGHTS; i++)
-    for (int half = 0; half < 2; half++) set_weights[2 * i + half] = tapered_weights[i][half];
+    for (int half = 0; half < 2; half++) start_weights[2 * i + half] = tapered_weights[i][half];
+  if (start && !read_start(start, &start_weights)) return 1;
   std::memset(tapered_weights, 0, NUMBER_OF_TAPERED_WEIGHTS * sizeof tapered_weights[0]);
   initialise_evaluation();
 
@@ -427,34 +605,14 @@ int main(int argc, char **argv)
     return 1;
   }
   if (check_only) return 0;
-  raw.clear();
-  raw.shrink_to_fit();
+  if (fit_scalars) record_scalars(raw, threads, &data);
+  else {
+    raw.clear();
+    raw.shrink_to_fit();
+  }
 
   fitter_t fitter(data, threads);
-  fitter.w = set_weights;
-  if (start) {
-    std::fill(fitter.w.begin(), fitter.w.end(), 0.0);
-    FILE *f = std::fopen(start, "r");
-    if (!f) {
-      std::fprintf(stderr, "cannot read %s\n", start);
-      return 1;
-    }
-    char name[128];
-    int value;
-    while (std::fscanf(f, "%127s %d", name, &value) == 2) {
-      std::string text = name;
-      const int half = text.size() > 3 && text.substr(text.size() - 3) == "_EG" ? 1 : 0;
-      if (text.size() > 3 && (text.substr(text.size() - 3) == "_EG" || text.substr(text.size() - 3) == "_MG"))
-        text = text.substr(0, text.size() - 3);
-      const int index = find_tapered_weight(text.c_str());
-      if (index < 0) {
-        std::fprintf(stderr, "no tapered weight %s\n", name);
-        return 1;
-      }
-      fitter.w[2 * index + half] = value;
-    }
-    std::fclose(f);
-  }
+  std::copy(start_weights.begin(), start_weights.end(), fitter.w.begin());
   const double k = fitter.fit_k();
   std::printf("K %.4f: error %.7f, held out %.7f\n", k, fitter.error(data.train, k, nullptr),
               fitter.error(data.test, k, nullptr));
@@ -466,19 +624,40 @@ int main(int argc, char **argv)
   for (int epoch = 1; epoch <= epochs; epoch++) {
     const double e = fitter.error(data.train, k, &gradient);
     for (size_t i = 0; i < fitter.w.size(); i++) {
-      const double g = gradient[i] + 2 * l2 * fitter.w[i] / double(data.train.size());
+      const bool scalar = i >= fitter.first_scalar;
+      const double g = gradient[i] + (scalar ? 0 : 2 * l2 * fitter.w[i] / double(data.train.size()));
       m[i] = beta1 * m[i] + (1 - beta1) * g;
       v[i] = beta2 * v[i] + (1 - beta2) * g * g;
       const double mhat = m[i] / (1 - std::pow(beta1, epoch)), vhat = v[i] / (1 - std::pow(beta2, epoch));
-      fitter.w[i] = std::clamp(fitter.w[i] - rate * mhat / (std::sqrt(vhat) + epsilon), -500.0, 500.0);
+      const double low = scalar ? data.scalars[i - fitter.first_scalar].parameter->low : -500.0;
+      const double high = scalar ? data.scalars[i - fitter.first_scalar].parameter->high : 500.0;
+      fitter.w[i] = std::clamp(fitter.w[i] - rate * mhat / (std::sqrt(vhat) + epsilon), low, high);
     }
     if (epoch % 25 == 0 || epoch == epochs) {
       const double held_out = fitter.error(data.test, k, nullptr);
       std::printf("epoch %d: error %.7f, held out %.7f\n", epoch, e, held_out);
       std::fflush(stdout);
-      write_weights(fitter.w, out, header);
+      write_weights(fitter.w, data, out, header, state);
     }
   }
-  write_weights(fitter.w, out, header);
+  write_weights(fitter.w, data, out, header, state);
+  if (data.scalars.empty()) return 0;
+
+  // The scalars' coefficients are measured, not exact: the engine is given
+  // the fitted halves, every position recorded again and checked, and the
+  // error of the fitted weights reported as the engine computes it.
+  const std::vector<int> values = scalar_values(fitter.w, data);
+  for (size_t j = 0; j < data.scalars.size(); j++) half_value(data.scalars[j]) = values[j];
+  initialise_evaluation();
+  data_t exact;
+  record(raw, threads, &exact);
+  if (check_exactness(exact, raw, check)) {
+    std::printf("the record with the fitted halves does not give the engine's evaluation\n");
+    return 1;
+  }
+  fitter_t engine(exact, threads);
+  std::copy(fitter.w.begin(), fitter.w.begin() + 2 * NUMBER_OF_TAPERED_WEIGHTS, engine.w.begin());
+  std::printf("with the fitted halves in the engine: error %.7f, held out %.7f\n", engine.error(exact.train, k, nullptr),
+              engine.error(exact.test, k, nullptr));
   return 0;
 }
