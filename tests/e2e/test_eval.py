@@ -18,8 +18,10 @@ def kqk(queen_square, side="w"):
 
 
 # The parameters these scores read, at their hand-set values (the engine
-# plays with tuned ones).
-HAND_SET = ["seteval QUEEN_BASE=975", "seteval ROOK_BASE=550", "seteval PAWN_COUNT_VALUE_ADJUST0=0"]
+# plays with tuned ones); the side-to-move bonus off, so that a symmetric
+# position scores 0.
+HAND_SET = ["seteval QUEEN_BASE=975", "seteval ROOK_BASE=550", "seteval PAWN_COUNT_VALUE_ADJUST0=0",
+            "seteval SIDE_TO_MOVE=0"]
 
 
 def evaluations(engine, lines):
