@@ -28,15 +28,16 @@ CASES = [
      []),
 
     # The time for the move holds whatever clocks come with it; "infinite"
-    # searches on (currmove lines come only after a second) until "stop".
+    # searches on (currmove lines come only after a second, and only as a
+    # root move begins: the wait leaves room for a long first move) until "stop".
     ("movetime beside clocks", ["position fen " + MIDDLE_GAME, "go wtime 200000 btime 200000 movetime 1000", 3.0],
      [r"^bestmove "], [ILLEGAL]),
     # A large increment on a low clock: the move is made before the clock runs out.
     ("a low clock with a large increment",
      ["position fen " + MIDDLE_GAME, "go wtime 500 btime 500 winc 5000 binc 5000", 1.5], [r"^bestmove "], []),
-    ("infinite beside clocks", ["position fen " + MIDDLE_GAME, "go infinite wtime 2000 btime 2000", 2.5],
+    ("infinite beside clocks", ["position fen " + MIDDLE_GAME, "go infinite wtime 2000 btime 2000", 4.0],
      [r"^info currmove "], [r"^bestmove"]),
-    ("ponder beside a time for the move", ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 2.5],
+    ("ponder beside a time for the move", ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 4.0],
      [r"^info currmove "], [r"^bestmove"]),
     ("ponderhit starts the time for the move",
      ["position fen " + MIDDLE_GAME, "go ponder movetime 300", 0.5, "ponderhit", 1.0], [r"^bestmove "], []),
