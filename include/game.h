@@ -164,25 +164,3 @@ void make_room_for_move(gamestate_t *game);
 // The move number of the position at hand, as a FEN writes it: the number
 // the game was set up with, and one more after each move of Black.
 size_t full_move_number(const gamestate_t *game);
-
-// Position text (src/import, src/export).
-void setup_fen_position(gamestate_t *game, const char *str);
-gamestate_t *load_fen_position(const char *str);
-gamestate_t *load_epd_file(const char *filename, int n);
-char *make_fen_string(const gamestate_t *game, char *buffer);
-void write_epd_file(const gamestate_t *game, const char *filename);
-
-// Move text (src/rules/move_text).
-char *move_string(move_t move, char *buffer);
-char *short_move_string(move_t move, const movelist_t *movelist, char *buffer);
-bool move_is_long_algebraic(const char *str);
-move_t move_string_to_move(gamestate_t *game, const char *move_str);
-
-// Perft (src/rules/perft). A count asks the game's check_keyboard, when it
-// has one, at the nodes above the last ply, and gives up (setting
-// abort_search) when it answers true.
-uint64_t perft(gamestate_t *game, int depth, int root);
-uint64_t legal_perft(gamestate_t *game, int depth, int root);
-// The self-test over the fixed positions; its games get check_keyboard as
-// their input test. False when a count is wrong or the test was stopped.
-bool test_movegen(bool legal, bool (*check_keyboard)(gamestate_t *game) = nullptr);

@@ -22,9 +22,12 @@
 #include <vector>
 
 #include "evaluate.h"
+#include "export/fen.h"
 #include "game.h"
+#include "import/fen.h"
 #include "inline/game.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "search/search.h"
 #include "vesk.h"
 

@@ -50,6 +50,7 @@
 #include "eval/static_evaluation.h"
 #include "eval/tapered_terms.h"
 #include "evaluate.h"
+#include "export/fen.h"
 #include "game.h"
 #include "inline/game.h"
 #include "tuning_data.h"

@@ -5,6 +5,7 @@
 #include "interface/input_handlers.h"
 #include "misc/keypressed.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 
 namespace {
 

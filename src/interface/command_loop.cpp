@@ -7,6 +7,7 @@
 #include "computer/analyse.h"
 #include "computer/computer.h"
 #include "computer/ponder.h"
+#include "export/fen.h"
 #include "game.h"
 #include "inline/game.h"
 #include "interface/dispatch.h"
@@ -15,6 +16,7 @@
 #include "interface/log.h"
 #include "misc/keypressed.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 
 bool show_board = true;
 bool prompt = true;

@@ -17,6 +17,7 @@
 #include "misc/input_reader.h"
 #include "misc/keypressed.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
 

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "computer/computer.h"
+#include "import/fen.h"
 #include "interface/benchmark.h"
 #include "interface/commands.h"
 #include "interface/input_handlers.h"
 #include "interface/line_text.h"
 #include "interface/tell_user.h"
 #include "movegen.h"
+#include "rules/perft.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
 

@@ -8,6 +8,7 @@
 #include "book/book.h"
 #include "evaluate.h"
 #include "hash/hashtable.h"
+#include "import/fen.h"
 #include "search/history.h"
 
 std::atomic<bool> abort_search{false};

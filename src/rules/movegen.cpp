@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "game.h"
+#include "rules/move_text.h"
 
 namespace {
 

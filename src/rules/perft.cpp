@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "game.h"
+#include "import/fen.h"
 #include "inline/game.h"
+#include "rules/move_text.h"
 
 namespace {
 

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "export/fen.h"
 #include "hash/hashtable.h"
+#include "import/fen.h"
 #include "inline/game.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "support.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "evaluate.h"
 #include "hash/hashtable.h"
+#include "rules/move_text.h"
 #include "search/clock_poll.h"
 #include "search/search.h"
 #include "search/zugzwang.h"
