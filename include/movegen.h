@@ -125,4 +125,3 @@ void generate_checking_moves(movelist_t *movelist, const board_t *board, uint8_t
                              bool include_captures);
 bool check_move_exists(move_t move, const board_t *board);
 int validate_move(const movelist_t *movelist, int from, int to);
-void print_movelist(const movelist_t *movelist);

@@ -12,6 +12,7 @@
 #include "interface/line_text.h"
 #include "interface/tell_user.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "rules/perft.h"
 #include "smp/smp.h"
 #include "timer/timer.h"

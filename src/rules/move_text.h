@@ -16,6 +16,8 @@ char *short_move_string(move_t move, const movelist_t *movelist, char *buffer);
 // The text begins with two squares (e2e4, e7e8q): the form of a coordinate
 // move.
 bool move_is_long_algebraic(const char *str);
+// Prints every move of the list in long algebraic form, then a line end.
+void print_movelist(const movelist_t *movelist);
 // The legal move of the side to move that the text names in any notation
 // below, or 0.
 move_t move_string_to_move(gamestate_t *game, const char *move_str);

@@ -5,11 +5,7 @@
 // all perft needs at its last ply.
 #include "movegen.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "game.h"
-#include "rules/move_text.h"
 
 namespace {
 
@@ -497,11 +493,4 @@ int validate_move(const movelist_t *ml, int from, int to)
   for (int n = 0; n < ml->num_moves; n++)
     if (get_move_origin(ml->move[n]) == from && get_move_destination(ml->move[n]) == to) return n;
   return -1;
-}
-
-void print_movelist(const movelist_t *ml)
-{
-  char buffer[16];
-  for (int n = 0; n < ml->num_moves; n++) printf("%s ", move_string(ml->move[n], buffer));
-  printf("\n");
 }
