@@ -189,10 +189,10 @@ void after_line_step(loop_state_t *loop)
     } else if (will_ponder(loop)) {
       // A ponder move that no longer fits the position is forgotten, or the
       // loop would skip its reads to ponder on it again and again.
-      if (!computer_ponder(game)) game->ponder_move = 0;
+      if (!computer_ponder(game, input_on_open_search, line_waits_for_command_loop)) game->ponder_move = 0;
     }
   }
-  if (game->analysing) computer_analyse(game);
+  if (game->analysing) computer_analyse(game, input_on_open_search);
 }
 
 void process_line(loop_state_t *loop, const char *line)

@@ -121,6 +121,8 @@ bool keyboard_input_on_move(gamestate_t *game)
 
 bool lines_held() { return !held_lines.empty(); }
 
+bool line_waits_for_command_loop() { return keyboard_input_waiting() || lines_held(); }
+
 bool take_held_line(char *line)
 {
   if (held_lines.empty()) return false;
