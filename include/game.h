@@ -29,8 +29,6 @@ inline constexpr size_t MAX_GAME_LENGTH = GAME_HISTORY - 2 * MAX_PLY;
 // repetition or fifty-move count reaches back.
 inline constexpr size_t KEPT_GAME_HISTORY = GAME_HISTORY / 2;
 
-inline constexpr size_t DEFAULT_HASH_SIZE = 1048576;  // transposition-table entries
-
 // Half-moves since the last capture or pawn move, one count per position of
 // the history. Held at the largest value the type holds, which no game of
 // any sense reaches.
@@ -149,10 +147,25 @@ void set_xboard_output_function(output_function_t f);
 void set_xboard_output_from_now(gamestate_t *game, output_function_t f);
 void set_uci_output_from_now(gamestate_t *game, output_function_t f);
 
+// The life of a game record. create_game gives a zero-filled record;
+// start_new_game (again on a record in use: a fresh game) gives it the
+// start position, empty history arrays and fresh tables; end_game frees it
+// with everything it holds.
 gamestate_t *create_game();
-void set_transposition_table_size(gamestate_t *game, size_t nelem);
 void start_new_game(gamestate_t *game);
 void end_game(gamestate_t *game);
+
+// The tables a record holds for the layers above the rules (the
+// transposition table, the evaluation caches, the move-ordering history)
+// and its book are theirs to make and release: the one-time initialisation
+// hands start_new_game and end_game the functions that do it
+// (computer/game_tables.h).
+struct game_tables_t {
+  void (*create)(gamestate_t *game);   // fresh tables, at start_new_game
+  void (*release)(gamestate_t *game);  // the tables held, before new ones and at end_game
+  void (*close_book)(gamestate_t *game);  // at end_game
+};
+void set_game_tables(game_tables_t tables);
 
 // Called before a move is played on the game (not in the search): a game
 // that has reached MAX_GAME_LENGTH forgets all but its last

@@ -52,6 +52,7 @@
 #include "evaluate.h"
 #include "export/fen.h"
 #include "game.h"
+#include "hash/hashtable.h"
 #include "inline/game.h"
 #include "tuning_data.h"
 #include "vesk.h"

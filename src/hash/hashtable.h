@@ -12,6 +12,10 @@
 
 #include "move.h"
 
+struct gamestate_t;
+
+inline constexpr size_t DEFAULT_HASH_SIZE = 1048576;  // entries of a game's table unless told otherwise
+
 inline constexpr int MATE_SCORE = 16000;   // mated at ply d scores d - 16000
 inline constexpr int MATE_BOUND = 15000;   // beyond +-15000 is a mate score
 inline constexpr int WORST_SCORE = -16001; // below every reachable score
@@ -52,6 +56,10 @@ inline int score_from_hashtable(int score, int depth)
 
 hash_table_t *create_hash_table(size_t nelem);
 void destroy_hash_table(hash_table_t *table);
+// Gives the game an empty table of nelem entries rounded down to a power of
+// two (at least 1), the size of its tables from now on; nothing for a null
+// game.
+void set_transposition_table_size(gamestate_t *game, size_t nelem);
 // Writes an entry without counting it; the writer counts it later.
 void write_table_entry(hash_table_t *table, uint64_t key, int depth, int score, unsigned flags, move_t best_move);
 inline void count_table_stores(hash_table_t *table, size_t stores)

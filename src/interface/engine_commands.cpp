@@ -8,6 +8,7 @@
 
 #include "book/book.h"
 #include "evaluate.h"
+#include "hash/hashtable.h"
 #include "interface/command_arithmetic.h"
 #include "interface/commands.h"
 #include "interface/line_text.h"

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "game.h"
+#include "hash/hashtable.h"
 #include "import/fen.h"
 #include "interface/command_loop.h"
 #include "movegen.h"

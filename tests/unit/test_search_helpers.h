@@ -9,6 +9,7 @@
 
 #include "evaluate.h"
 #include "game.h"
+#include "hash/hashtable.h"
 #include "import/fen.h"
 #include "inline/game.h"
 #include "movegen.h"
