@@ -10,6 +10,7 @@
 #include "interface/commands.h"
 #include "interface/input_handlers.h"
 #include "interface/line_text.h"
+#include "interface/movegen_test.h"
 #include "interface/tell_user.h"
 #include "movegen.h"
 #include "rules/move_text.h"

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "import/fen.h"
 
 std::atomic<bool> abort_search{false};
 
@@ -15,7 +14,27 @@ output_function_t default_xboard_output = nullptr;
 
 namespace {
 
-const char *const initial_position_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+// The start position, set up as the FEN reader sets up its text: every
+// man unmoved, so that all four castlings stand.
+void set_up_start_position(gamestate_t *game)
+{
+  static constexpr uint8_t back_rank[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
+  game->moves_played = 0;
+  game->board = game->board_list;
+  board_t *board = game->board;
+  clear_board(board);
+  for (int file = 0; file < 8; file++) {
+    place_piece(board, A1 + file, static_cast<piece_t>(back_rank[file] | WHITE));
+    place_piece(board, A2 + file, static_cast<piece_t>(PAWN | WHITE));
+    place_piece(board, A7 + file, static_cast<piece_t>(PAWN | BLACK));
+    place_piece(board, A8 + file, static_cast<piece_t>(back_rank[file] | BLACK));
+  }
+  board->init = get_occupied(board);
+  board->piece_count = popcount64(get_occupied(board));
+  game->side_to_move = WHITE;
+  game->fifty_counter[0] = 0;
+  game->half_moves_before_history = 0;
+}
 
 void print_to_stdout(const char *format, ...)
 {
@@ -85,7 +104,7 @@ void start_new_game(gamestate_t *game)
   game->board = game->board_list;
   if (game_tables.create) game_tables.create(game);
 
-  setup_fen_position(game, initial_position_fen);
+  set_up_start_position(game);
 
   game->moves_played = 0;
   game->last_move = 0;

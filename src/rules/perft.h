@@ -1,5 +1,4 @@
-// Perft: counting the positions the move generator reaches, and the
-// move-generator self-test over fixed positions.
+// Perft: counting the positions the move generator reaches.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +10,3 @@
 // true.
 uint64_t perft(gamestate_t *game, int depth, int root);
 uint64_t legal_perft(gamestate_t *game, int depth, int root);
-// The self-test over the fixed positions; its games get check_keyboard as
-// their input test. False when a count is wrong or the test was stopped.
-bool test_movegen(bool legal, bool (*check_keyboard)(gamestate_t *game) = nullptr);
