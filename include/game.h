@@ -138,7 +138,6 @@ extern output_function_t default_uci_output;
 extern output_function_t default_xboard_output;
 
 void playgame_init();
-void playgame_shutdown();
 void set_default_output_function(output_function_t f);
 void set_uci_output_function(output_function_t f);
 void set_xboard_output_function(output_function_t f);

@@ -77,8 +77,3 @@ bool retrieve_table(const hash_table_t *table, uint64_t key, int *depth, int *sc
                     move_t *best_move);
 void prepare_hashtable_search(hash_table_t *table);
 size_t count_unused_table_entries(const hash_table_t *table);
-
-inline void prefetch_hashtable(const hash_table_t *table, uint64_t key)
-{
-  if (table) __builtin_prefetch(&table->data[key & (table->number_of_elements - 1)]);
-}

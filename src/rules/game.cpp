@@ -70,8 +70,6 @@ void playgame_init()
   default_uci_output = nullptr;
 }
 
-void playgame_shutdown() {}
-
 void set_default_output_function(output_function_t f) { default_iteration_output = f; }
 void set_uci_output_function(output_function_t f) { default_uci_output = f; }
 void set_xboard_output_function(output_function_t f) { default_xboard_output = f; }

@@ -394,13 +394,6 @@ void generate_legal_moves(movelist_t *ml, const board_t *board, uint8_t player)
   else generate_legal_into(sink, board, board_all, board_all, player, 0x1e);
 }
 
-void generate_legal_moves_mask(movelist_t *ml, const board_t *board, bitboard_t source_mask,
-                               bitboard_t destination_mask, uint8_t colour, uint16_t allowed_promotion_pieces)
-{
-  list_sink sink{ml, board};
-  generate_legal_into(sink, board, source_mask, destination_mask, colour, allowed_promotion_pieces);
-}
-
 int count_legal_moves(const board_t *board, uint8_t player)
 {
   count_sink sink;
@@ -434,11 +427,6 @@ void generate_quiescence_with(movelist_t *ml, const board_t *board, uint8_t colo
 void generate_quiescence_moves(movelist_t *ml, const board_t *board, uint8_t colour)
 {
   generate_quiescence_with(ml, board, colour, generate_moves_mask);
-}
-
-void generate_legal_quiescence_moves(movelist_t *ml, const board_t *board, uint8_t colour)
-{
-  generate_quiescence_with(ml, board, colour, generate_legal_moves_mask);
 }
 
 void generate_checking_moves(movelist_t *ml, const board_t *board, uint8_t side_to_move, bool include_captures)
