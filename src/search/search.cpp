@@ -148,6 +148,7 @@ move_loop_t node_move_loop(const gamestate_t *game, int depth, int draft, bool p
   loop.me = game->side_to_move;
   loop.prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
   loop.my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
+  loop.search_move = search_later_move;
   return loop;
 }
 
