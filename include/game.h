@@ -29,6 +29,13 @@ inline constexpr size_t MAX_GAME_LENGTH = GAME_HISTORY - 2 * MAX_PLY;
 // repetition or fifty-move count reaches back.
 inline constexpr size_t KEPT_GAME_HISTORY = GAME_HISTORY / 2;
 
+// Scores, in centipawns from the side to move's view: a side mated at ply
+// index d scores d - MATE_SCORE, so that the nearer mate scores higher.
+inline constexpr int MATE_SCORE = 16000;   // also the widest window
+inline constexpr int MATE_BOUND = 15000;   // beyond +-15000 is a mate score
+inline constexpr int WORST_SCORE = -16001; // below every reachable score
+inline bool mate_score(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }
+
 // Half-moves since the last capture or pawn move, one count per position of
 // the history. Held at the largest value the type holds, which no game of
 // any sense reaches.

@@ -61,6 +61,5 @@ tablebase_root_t tablebase_root_moves(gamestate_t *game, const movelist_t *moves
 // the tables say.
 inline int tablebase_shown_score(const tablebase_root_t &root, int score)
 {
-  const bool mate = score > 15000 || score < -15000;
-  return root.in_tables && !mate ? root.score : score;
+  return root.in_tables && !mate_score(score) ? root.score : score;
 }

@@ -1,24 +1,18 @@
-// The transposition table, shared by all search threads without locks, and
-// the score conventions of the search.
+// The transposition table, shared by all search threads without locks.
 //
 // An entry is two 64-bit words; word 0 (lock and move) is stored XOR-ed
 // with word 1 (score, depth, flags, generation), so an entry torn by two
 // threads writing at once decodes to a wrong lock and is simply not found.
+// Scores are stored by the conventions of game.h.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-#include "move.h"
-
-struct gamestate_t;
+#include "game.h"
 
 inline constexpr size_t DEFAULT_HASH_SIZE = 1048576;  // entries of a game's table unless told otherwise
-
-inline constexpr int MATE_SCORE = 16000;   // mated at ply d scores d - 16000
-inline constexpr int MATE_BOUND = 15000;   // beyond +-15000 is a mate score
-inline constexpr int WORST_SCORE = -16001; // below every reachable score
 
 inline constexpr uint8_t HASH_TYPE_EXACT = 1;
 inline constexpr uint8_t HASH_TYPE_UPPER = 2;  // the true score is at most the stored one
@@ -39,8 +33,6 @@ struct hash_table_t {
   // probe reads.
   alignas(64) std::atomic<size_t> write_count;
 };
-
-inline bool mate_score(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }
 
 // Mate scores are kept relative to the node that stores them.
 inline int score_to_hashtable(int score, int depth)

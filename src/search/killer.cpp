@@ -1,7 +1,5 @@
 #include "search/killer.h"
 
-#include "hash/hashtable.h"
-
 void store_killer(gamestate_t *game, move_t move, int depth)
 {
   if (game->board->in_check || is_promotion_move(move) || is_capture_move(move)) return;
