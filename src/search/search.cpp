@@ -35,7 +35,6 @@ constexpr int FIRST_MOVE_SCORE = 16000;
 // The moves of a node remembered for the histories' malus.
 constexpr int MAX_TRIED_MOVES = 64;
 
-constexpr int razor_margins[5] = {0, 320, 640, 960, 1280};
 // Near the leaves, a static score this far above beta per ply of draft
 // (a ply less when the position improved) is taken as a cut-off without a
 // search.
@@ -359,7 +358,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   // position; if they do not, give up on it.
   if (!in_check && !excluded && (depth == 0 || game->num_moves[depth - 1] > 1) && draft < 4 * PLY &&
       !mate_score(beta)) {
-    const int margin = razor_margins[plies] + (pv_node ? 50 : 0);
+    const int margin = plies * RAZOR_MARGIN_UNIT + (pv_node ? 50 : 0);
     if (static_score + margin < alpha) {
       const int score = quiescence(game, depth, 0, alpha - margin, beta - margin);
       if (score + margin < alpha) return score;
