@@ -28,7 +28,7 @@
 #include "inline/game.h"
 #include "movegen.h"
 #include "rules/move_text.h"
-#include "search/search.h"
+#include "search/quiescence.h"
 #include "vesk.h"
 
 namespace {

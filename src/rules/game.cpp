@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-
 std::atomic<bool> abort_search{false};
 
 output_function_t default_iteration_output = nullptr;

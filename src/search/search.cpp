@@ -20,6 +20,7 @@
 #include "search/late_move_reduction.h"
 #include "search/move_order.h"
 #include "search/principal_variation.h"
+#include "search/quiescence.h"
 #include "search/table_store.h"
 #include "search/zugzwang.h"
 #include "smp/node_limit.h"

@@ -1,4 +1,4 @@
-// The alpha-beta and quiescence searches below the root.
+// The alpha-beta search below the root.
 #pragma once
 
 #include "game.h"
@@ -10,7 +10,6 @@
 // rivals are being measured); the table then neither settles nor keeps the
 // node, and the node is not cut short by its static score or a null move.
 int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move_t excluded = 0);
-int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta);
 
 // The loop of the game's current position, a node of the given ply index
 // and draft.
