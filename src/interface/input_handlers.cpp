@@ -87,10 +87,9 @@ bool keyboard_input_on_move(gamestate_t *game)
   }
   if (!read_line()) return false;
   const char *line = ponder_input;
-  // The line is the command the dispatch table finds for it; what that does
-  // while the engine thinks is written beside it there. The commands carried
-  // out at once (random, easy, hard, post, nopost) read no more of the loop
-  // than its game.
+  // The dispatch table tells what the line's command does while the engine
+  // thinks. The commands carried out at once (random, easy, hard, post,
+  // nopost) use nothing of the loop but its game.
   loop_state_t thinking = {};
   thinking.game = game;
   const keyword_t *keyword = nullptr;
