@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "eval/syzygy.h"
 #include "evaluate.h"
 #include "hash/hashtable.h"
 #include "inline/game.h"
@@ -22,6 +21,7 @@
 #include "search/principal_variation.h"
 #include "search/quiescence.h"
 #include "search/table_store.h"
+#include "search/tablebase_probe.h"
 #include "search/zugzwang.h"
 #include "smp/node_limit.h"
 #include "smp/smp.h"
