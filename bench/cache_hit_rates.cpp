@@ -14,6 +14,7 @@
 #include "computer/computer.h"
 #include "evaluate.h"
 #include "game.h"
+#include "import/fen.h"
 #include "interface/benchmark_positions.h"
 #include "smp/smp.h"
 #include "smp/threads.h"

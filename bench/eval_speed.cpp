@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "evaluate.h"
+#include "export/fen.h"
 #include "game.h"
+#include "import/fen.h"
 #include "inline/game.h"
 #include "movegen.h"
 #include "vesk.h"

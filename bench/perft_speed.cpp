@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "game.h"
+#include "import/fen.h"
+#include "rules/perft.h"
 #include "timer/timer.h"
 #include "vesk.h"
 

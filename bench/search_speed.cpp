@@ -6,6 +6,7 @@
 
 #include "computer/computer.h"
 #include "game.h"
+#include "import/fen.h"
 #include "interface/benchmark_positions.h"
 #include "timer/timer.h"
 #include "vesk.h"

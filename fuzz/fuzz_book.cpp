@@ -7,6 +7,7 @@
 #include "book/book.h"
 #include "book/book_choice.h"
 #include "fuzz_support.h"
+#include "import/fen.h"
 
 namespace {
 

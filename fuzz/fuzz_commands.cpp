@@ -17,6 +17,8 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "hash/hashtable.h"
+#include "import/fen.h"
 #include "interface/command_loop.h"
 #include "interface/dispatch.h"
 #include "interface/input_handlers.h"

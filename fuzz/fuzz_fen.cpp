@@ -2,6 +2,7 @@
 // consistent, which can be written back, and whose moves can be listed;
 // the checks the position commands make first must not fail on it either,
 // and a position they accept is one the engine can play.
+#include "export/fen.h"
 #include "fuzz_support.h"
 #include "import/fen.h"
 #include "interface/position_check.h"

@@ -3,6 +3,7 @@
 // is the one its own written forms name, and which can be played and taken
 // back.
 #include "fuzz_support.h"
+#include "import/fen.h"
 #include "rules/move_text.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game.h"
+#include "hash/hashtable.h"
 #include "inline/game.h"
 #include "movegen.h"
 #include "vesk.h"

@@ -135,45 +135,7 @@ extern int diagonal_a1h8_diagonal[64], diagonal_a1h8_ord[64], diagonal_a1h8_offs
 
 void construct_inverse_diagonal_maps();
 
-inline int get_a8h1_diagonal(int square) { return diagonal_a8h1_diagonal[square]; }
-inline int get_a8h1_diagonal_ord(int square) { return diagonal_a8h1_ord[square]; }
-inline int get_a8h1_diagonal_offset(int square) { return diagonal_a8h1_offset[square]; }
-inline int get_a1h8_diagonal(int square) { return diagonal_a1h8_diagonal[square]; }
-inline int get_a1h8_diagonal_ord(int square) { return diagonal_a1h8_ord[square]; }
-inline int get_a1h8_diagonal_offset(int square) { return diagonal_a1h8_offset[square]; }
-
-inline bitboard_t and_bitboards(bitboard_t b1, bitboard_t b2) { return b1 & b2; }
-inline bitboard_t or_bitboards(bitboard_t b1, bitboard_t b2) { return b1 | b2; }
-inline bitboard_t mask_bitboards(bitboard_t b1, bitboard_t b2) { return b1 & ~b2; }
-inline void set_bitboard(bitboard_t *bb, int square) { *bb |= square_bitboards[square]; }
-inline void unset_bitboard(bitboard_t *bb, int square) { *bb &= ~square_bitboards[square]; }
-
-inline bitboard_t make_bitboard_square(int square) { return square_bitboards[square]; }
 inline bitboard_t make_bitboard_row(uint8_t byte, int row) { return bitboard_t(byte) << (8 * row); }
-inline bitboard_t make_bitboard_file(uint8_t byte, int file)
-{
-  bitboard_t bb = 0;
-  for (int i = 0; i < 8; i++)
-    if (byte & (1 << i)) bb |= square_bitboards[8 * i + file];
-  return bb;
-}
-inline int diagonal_length(int d) { return d <= 7 ? d + 1 : 15 - d; }
-inline bitboard_t make_bitboard_a8h1_diagonal(uint8_t byte, int square)
-{
-  int d = diagonal_a8h1_diagonal[square], offset = diagonal_a8h1_offset[square];
-  bitboard_t bb = 0;
-  for (int i = 0; i < diagonal_length(d); i++)
-    if (byte & (1 << i)) bb |= square_bitboards[diagonal_a8h1_inverse_map[offset + i]];
-  return bb;
-}
-inline bitboard_t make_bitboard_a1h8_diagonal(uint8_t byte, int square)
-{
-  int d = diagonal_a1h8_diagonal[square], offset = diagonal_a1h8_offset[square];
-  bitboard_t bb = 0;
-  for (int i = 0; i < diagonal_length(d); i++)
-    if (byte & (1 << i)) bb |= square_bitboards[diagonal_a1h8_inverse_map[offset + i]];
-  return bb;
-}
 inline uint8_t get_bitboard_row(bitboard_t bb, int row) { return (bb >> (8 * row)) & 0xff; }
 
 inline bitboard_t shift_bitboard_file_left(bitboard_t b) { return (b >> 1) & 0x7f7f7f7f7f7f7f7full; }
@@ -229,6 +191,4 @@ inline unsigned get_bitboard_antidiag_occupancy_number(bitboard_t occ, int squar
 }
 
 // Debug printing.
-void printf_bitboard(bitboard_t bb);
-void print_bitboard_squares(bitboard_t bb);
 void print_uint8(FILE *file, uint8_t byte);

@@ -12,9 +12,6 @@ inline int bitscan64(uint64_t bb) { return 63 ^ __builtin_clzll(bb); }
 // Index of the least significant set bit; undefined for 0.
 inline int forward_bitscan64(uint64_t bb) { return __builtin_ctzll(bb); }
 
-// Index of the least significant set bit of a 16-bit value; undefined for 0.
-inline int bitscan16(uint16_t x) { return __builtin_ctz(x); }
-
 #if defined(VESK_POPCNT)
 // The population-count build: compiled with -mpopcnt, this is one instruction.
 inline int popcount64(uint64_t bb) { return __builtin_popcountll(bb); }
@@ -26,21 +23,6 @@ inline int popcount64(uint64_t bb)
   bb = (bb & 0x3333333333333333ull) + ((bb >> 2) & 0x3333333333333333ull);
   bb = (bb + (bb >> 4)) & 0x0f0f0f0f0f0f0f0full;
   return static_cast<int>((bb * 0x0101010101010101ull) >> 56);
-}
-#endif
-
-// Same result as popcount64; named for sets expected to hold few squares.
-#if defined(VESK_POPCNT)
-inline int sparse_popcount64(uint64_t bb) { return __builtin_popcountll(bb); }
-#else
-inline int sparse_popcount64(uint64_t bb)
-{
-  int n = 0;
-  while (bb) {
-    bb &= bb - 1;
-    n++;
-  }
-  return n;
 }
 #endif
 

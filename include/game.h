@@ -29,7 +29,12 @@ inline constexpr size_t MAX_GAME_LENGTH = GAME_HISTORY - 2 * MAX_PLY;
 // repetition or fifty-move count reaches back.
 inline constexpr size_t KEPT_GAME_HISTORY = GAME_HISTORY / 2;
 
-inline constexpr size_t DEFAULT_HASH_SIZE = 1048576;  // transposition-table entries
+// Scores, in centipawns from the side to move's view: a side mated at ply
+// index d scores d - MATE_SCORE, so that the nearer mate scores higher.
+inline constexpr int MATE_SCORE = 16000;   // also the widest window
+inline constexpr int MATE_BOUND = 15000;   // beyond +-15000 is a mate score
+inline constexpr int WORST_SCORE = -16001; // below every reachable score
+inline bool mate_score(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }
 
 // Half-moves since the last capture or pawn move, one count per position of
 // the history. Held at the largest value the type holds, which no game of
@@ -140,7 +145,6 @@ extern output_function_t default_uci_output;
 extern output_function_t default_xboard_output;
 
 void playgame_init();
-void playgame_shutdown();
 void set_default_output_function(output_function_t f);
 void set_uci_output_function(output_function_t f);
 void set_xboard_output_function(output_function_t f);
@@ -149,10 +153,25 @@ void set_xboard_output_function(output_function_t f);
 void set_xboard_output_from_now(gamestate_t *game, output_function_t f);
 void set_uci_output_from_now(gamestate_t *game, output_function_t f);
 
+// The life of a game record. create_game gives a zero-filled record;
+// start_new_game (again on a record in use: a fresh game) gives it the
+// start position, empty history arrays and fresh tables; end_game frees it
+// with everything it holds.
 gamestate_t *create_game();
-void set_transposition_table_size(gamestate_t *game, size_t nelem);
 void start_new_game(gamestate_t *game);
 void end_game(gamestate_t *game);
+
+// The tables a record holds for the layers above the rules (the
+// transposition table, the evaluation caches, the move-ordering history)
+// and its book are theirs to make and release: the one-time initialisation
+// hands start_new_game and end_game the functions that do it
+// (computer/game_tables.h).
+struct game_tables_t {
+  void (*create)(gamestate_t *game);   // fresh tables, at start_new_game
+  void (*release)(gamestate_t *game);  // the tables held, before new ones and at end_game
+  void (*close_book)(gamestate_t *game);  // at end_game
+};
+void set_game_tables(game_tables_t tables);
 
 // Called before a move is played on the game (not in the search): a game
 // that has reached MAX_GAME_LENGTH forgets all but its last
@@ -164,25 +183,3 @@ void make_room_for_move(gamestate_t *game);
 // The move number of the position at hand, as a FEN writes it: the number
 // the game was set up with, and one more after each move of Black.
 size_t full_move_number(const gamestate_t *game);
-
-// Position text (src/import, src/export).
-void setup_fen_position(gamestate_t *game, const char *str);
-gamestate_t *load_fen_position(const char *str);
-gamestate_t *load_epd_file(const char *filename, int n);
-char *make_fen_string(const gamestate_t *game, char *buffer);
-void write_epd_file(const gamestate_t *game, const char *filename);
-
-// Move text (src/rules/move_text).
-char *move_string(move_t move, char *buffer);
-char *short_move_string(move_t move, const movelist_t *movelist, char *buffer);
-bool move_is_long_algebraic(const char *str);
-move_t move_string_to_move(gamestate_t *game, const char *move_str);
-
-// Perft (src/rules/perft). A count asks the game's check_keyboard, when it
-// has one, at the nodes above the last ply, and gives up (setting
-// abort_search) when it answers true.
-uint64_t perft(gamestate_t *game, int depth, int root);
-uint64_t legal_perft(gamestate_t *game, int depth, int root);
-// The self-test over the fixed positions; its games get check_keyboard as
-// their input test. False when a count is wrong or the test was stopped.
-bool test_movegen(bool legal, bool (*check_keyboard)(gamestate_t *game) = nullptr);

@@ -57,7 +57,6 @@ inline move_t encode_castling(piece_t piece, int from, int to)
   return encode_normal_move(piece, from, to) | MOVE_CASTLE;
 }
 inline move_t set_capture_flag(move_t m) { return m | MOVE_CAPTURE; }
-inline move_t set_captured_piece(move_t m, piece_t ptaken) { return m | move_t(ptaken & 7) << 28; }
 inline move_t set_promotion_piece(move_t m, piece_t tpiece)
 {
   return (m & ~(move_t(7) << 22)) | move_t(tpiece & 7) << 22;

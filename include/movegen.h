@@ -58,10 +58,6 @@ inline bitboard_t get_rook_attack_bitboard(const board_t *board, int square)
 {
   return get_orth_attack_bitboard(square, get_occupied(board));
 }
-inline bitboard_t get_bishop_attack_bitboard(const board_t *board, int square)
-{
-  return get_diag_attack_bitboard(square, get_occupied(board));
-}
 inline bitboard_t get_rank_xattacks(int square, bitboard_t occ)
 {
   return xattack_row[square][rank_occupancy(occ, square)];
@@ -98,8 +94,6 @@ inline void get_queen_attacks(const board_t *board, int square, bitboard_t *atta
   *attack = ra | ba;
   *xray = rx | bx;
 }
-inline bitboard_t get_connecting_ray(int s1, int s2) { return connecting_ray[s1][s2]; }
-inline bool squares_on_ray(int square1, int square2) { return rays[square1] & square_bitboards[square2]; }
 
 // Attack queries. Player arguments are player values (0 or 128); side
 // arguments are side indexes (0 or 1).
@@ -107,7 +101,6 @@ bool square_is_attacked(const board_t *board, bitboard_t mask, int square, uint8
 bitboard_t get_attackers(const board_t *board, uint8_t player, int square);
 bitboard_t get_all_attackers(const board_t *board, bitboard_t mask, int square);
 bitboard_t get_pinned_pieces(const board_t *board, bitboard_t mask, int side, int square);
-bitboard_t get_attack_bitboard(const board_t *board, int side);
 
 // Move generation. Allowed promotions: bit t set for each promotion type t
 // allowed; 0x1e all four, 0x10 queen only, 0 none.
@@ -115,14 +108,10 @@ void generate_moves_mask(movelist_t *movelist, const board_t *board, bitboard_t 
                          bitboard_t destination_mask, uint8_t player, uint16_t allowed_promotion_pieces);
 void generate_moves(movelist_t *movelist, const board_t *board, uint8_t player);
 void generate_legal_moves(movelist_t *movelist, const board_t *board, uint8_t player);
-void generate_legal_moves_mask(movelist_t *movelist, const board_t *board, bitboard_t source_mask,
-                               bitboard_t destination_mask, uint8_t colour, uint16_t allowed_promotion_pieces);
 // The number of legal moves, counted without listing them.
 int count_legal_moves(const board_t *board, uint8_t player);
 void generate_quiescence_moves(movelist_t *movelist, const board_t *board, uint8_t colour);
-void generate_legal_quiescence_moves(movelist_t *movelist, const board_t *board, uint8_t colour);
 void generate_checking_moves(movelist_t *movelist, const board_t *board, uint8_t side_to_move,
                              bool include_captures);
 bool check_move_exists(move_t move, const board_t *board);
 int validate_move(const movelist_t *movelist, int from, int to);
-void print_movelist(const movelist_t *movelist);

@@ -22,7 +22,6 @@ inline constexpr const char *piece_str[6] = {"P", "N", "B", "R", "Q", "K"};
 // evaluation.
 extern int chess_piece_values[6];
 
-inline piece_t piece_for_side(piece_t piece, uint8_t side) { return piece | side; }
 inline uint8_t decode_piece_colour(piece_t piece) { return piece & 0x80; }
 inline uint8_t decode_piece_type(piece_t piece) { return piece & 0x7f; }
 inline int piece_colour(piece_t piece) { return (piece >> 7) & 1; }

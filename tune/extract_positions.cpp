@@ -22,10 +22,13 @@
 #include <vector>
 
 #include "evaluate.h"
+#include "export/fen.h"
 #include "game.h"
+#include "import/fen.h"
 #include "inline/game.h"
 #include "movegen.h"
-#include "search/search.h"
+#include "rules/move_text.h"
+#include "search/quiescence.h"
 #include "vesk.h"
 
 namespace {

@@ -48,6 +48,7 @@
 
 #include "evaluate.h"
 #include "game.h"
+#include "hash/hashtable.h"
 #include "inline/game.h"
 #include "tuning_data.h"
 #include "vesk.h"

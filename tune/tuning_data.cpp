@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "import/fen.h"
 #include "inline/game.h"
+#include "rules/move_text.h"
 
 bool read_tuning_lines(gamestate_t *game, const std::vector<std::string> &files, std::vector<tuning_line_t> *out)
 {

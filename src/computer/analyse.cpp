@@ -1,7 +1,6 @@
 #include "computer/analyse.h"
 
 #include "computer/computer.h"
-#include "interface/input_handlers.h"
 
 namespace {
 
@@ -9,7 +8,7 @@ constexpr int ANALYSIS_DEPTH = 60;
 
 }  // namespace
 
-bool computer_analyse(gamestate_t *game)
+bool computer_analyse(gamestate_t *game, bool (*input_check)(gamestate_t *game))
 {
   bool (*const saved_keyboard)(gamestate_t *) = game->check_keyboard;
   bool (*const saved_clock)(const gamestate_t *) = game->check_clock;
@@ -26,7 +25,7 @@ bool computer_analyse(gamestate_t *game)
   // The search answers the questions an interface asks while it analyses;
   // any other line is read by the command loop, at the root, where a move
   // or a take-back can be acted on.
-  game->check_keyboard = input_on_open_search;
+  game->check_keyboard = input_check;
   if (game->analysing) computer_play(game, ANALYSIS_DEPTH);
 
   game->check_keyboard = saved_keyboard;

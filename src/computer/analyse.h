@@ -9,5 +9,7 @@
 
 // One search of the position for the analysis. Returns when input waits
 // (the line is left unread) or when the position needs no further search
-// (a mate found, no legal move, a repetition). Always true.
-bool computer_analyse(gamestate_t *game);
+// (a mate found, no legal move, a repetition). The search asks input_check,
+// the command interface's answer to the lines that come while it runs, as
+// its check_keyboard. Always true.
+bool computer_analyse(gamestate_t *game, bool (*input_check)(gamestate_t *game));

@@ -46,8 +46,6 @@ constexpr int WIDENING_GROWTH = 2;
 constexpr int SCORE_DROP = 20;
 constexpr int UNSTABLE_FROM_DEPTH = 4;
 constexpr int SETTLED_ITERATIONS = 4;
-// A score this close to the mate score means a forced mate was seen.
-constexpr int MATE_FOUND = 14999;
 // The opening moves get a little noise so that games differ.
 constexpr int RANDOM_OPENING_PLIES = 9;
 constexpr unsigned RANDOM_SCORE_MASK = 127;
@@ -537,7 +535,8 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     print_xboard_iteration(game, depth + 1, shown_score(root, best_move), centiseconds_since(game->start_time));
     shown_best_move = best_move;
 
-    if (std::abs(best_score) > MATE_FOUND) {
+    // A score from the mate bound on means a forced mate was seen.
+    if (std::abs(best_score) >= MATE_BOUND) {
       const int distance = MATE_SCORE - std::abs(best_score);
       if (mate_depth == 0 || distance < mate_depth) mate_depth = distance;
       stop_analysing = true;

@@ -2,9 +2,8 @@
 
 #include "computer/computer.h"
 #include "computer/legal_move.h"
-#include "interface/input_handlers.h"
-#include "misc/keypressed.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ constexpr int PONDER_DEPTH = 60;
 
 }  // namespace
 
-bool computer_ponder(gamestate_t *game)
+bool computer_ponder(gamestate_t *game, bool (*input_check)(gamestate_t *game), bool (*line_waiting)())
 {
   const move_t expected = game->ponder_move;
   game->pondering = false;
@@ -37,7 +36,7 @@ bool computer_ponder(gamestate_t *game)
 
   bool (*const saved_keyboard)(gamestate_t *) = game->check_keyboard;
   bool (*const saved_clock)(const gamestate_t *) = game->check_clock;
-  game->check_keyboard = input_on_open_search;
+  game->check_keyboard = input_check;
   game->check_clock = nullptr;  // input alone ends the search
 
   // The engine searches as if it were to move after the expected reply; the
@@ -55,6 +54,6 @@ bool computer_ponder(gamestate_t *game)
   // opponent's move). Otherwise the search ended by itself (a mate, a single
   // reply, a book move) and pondering the same position again would only
   // repeat it, so the loop waits for input instead.
-  if (!keyboard_input_waiting() && !lines_held()) game->ponder_move = 0;
+  if (!line_waiting()) game->ponder_move = 0;
   return true;
 }

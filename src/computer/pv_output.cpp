@@ -7,6 +7,7 @@
 
 #include "eval/syzygy.h"
 #include "hash/hashtable.h"
+#include "rules/move_text.h"
 #include "square.h"
 #include "timer/timer.h"
 

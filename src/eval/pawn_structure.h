@@ -28,15 +28,6 @@ inline bitboard_t blocked_span_white(bitboard_t pawns, bitboard_t blockers)
   }
   return span;
 }
-inline bitboard_t blocked_span_black(bitboard_t pawns, bitboard_t blockers)
-{
-  bitboard_t span = pawns, front = pawns;
-  for (int i = 0; i < 6; i++) {
-    front = shift_bitboard_row_down(front) & ~blockers;
-    span |= front;
-  }
-  return span;
-}
 
 // Files holding a member of the set, as a byte (bit f for file f).
 inline uint8_t occupied_files(bitboard_t set) { return static_cast<uint8_t>(fill_south(set) & 0xff); }

@@ -7,7 +7,6 @@
 #include <mutex>
 
 #include "board.h"
-#include "hash/hashtable.h"
 #include "inline/game.h"
 #include "pieces.h"
 
@@ -188,7 +187,7 @@ void set_tablebase_fifty_move_rule(bool on) { probing().fifty_move_rule = on; }
 
 uint64_t tablebase_hits() { return probing().hits.load(std::memory_order_relaxed); }
 
-bool probe_tablebase_in_search(gamestate_t *game, int depth, int draft, int alpha, int beta, int *score)
+bool probe_tablebase_value(const gamestate_t *game, int depth, int draft, int *value, tablebase_bound_t *bound)
 {
 #ifdef VESK_SYZYGY
   probing_t &p = probing();
@@ -213,28 +212,19 @@ bool probe_tablebase_in_search(gamestate_t *game, int depth, int draft, int alph
 
   const bool fifty = p.fifty_move_rule.load(std::memory_order_relaxed);
   const int plies = depth + 1;
-  int value;
-  uint8_t bound;
   if (wdl == TB_WIN || (wdl == TB_CURSED_WIN && !fifty)) {
-    value = win_score(plies);
-    bound = HASH_TYPE_LOWER;
+    *value = win_score(plies);
+    *bound = TABLEBASE_AT_LEAST;
   } else if (wdl == TB_LOSS || (wdl == TB_BLESSED_LOSS && !fifty)) {
-    value = -win_score(plies);
-    bound = HASH_TYPE_UPPER;
+    *value = -win_score(plies);
+    *bound = TABLEBASE_AT_MOST;
   } else {
-    value = wdl == TB_CURSED_WIN ? TABLEBASE_CURSED_WIN : wdl == TB_BLESSED_LOSS ? -TABLEBASE_CURSED_WIN : 0;
-    bound = HASH_TYPE_EXACT;
+    *value = wdl == TB_CURSED_WIN ? TABLEBASE_CURSED_WIN : wdl == TB_BLESSED_LOSS ? -TABLEBASE_CURSED_WIN : 0;
+    *bound = TABLEBASE_EXACT;
   }
-  // A win may still be a mate: searched on when only a mate would matter.
-  if (!(bound == HASH_TYPE_EXACT || (bound == HASH_TYPE_LOWER && value >= beta) ||
-        (bound == HASH_TYPE_UPPER && value <= alpha)))
-    return false;
-  const int stored_depth = std::min(draft / PLY + 6, MAX_PLY - 1);
-  store_table_entry(game->transposition_table, board->hash, stored_depth, score_to_hashtable(value, depth), bound, 0);
-  *score = value;
   return true;
 #else
-  (void)game, (void)depth, (void)draft, (void)alpha, (void)beta, (void)score;
+  (void)game, (void)depth, (void)draft, (void)value, (void)bound;
   return false;
 #endif
 }

@@ -37,11 +37,15 @@ void set_tablebase_fifty_move_rule(bool on);
 // Successful probes since the last root position was looked up.
 uint64_t tablebase_hits();
 
-// In the search, right after the transposition table: a position reached
-// by a capture or a pawn move whose men are all within the tables is looked
-// up. True when its value settles the node within (alpha, beta): score
-// holds it, and it is stored in the transposition table.
-bool probe_tablebase_in_search(gamestate_t *game, int depth, int draft, int alpha, int beta, int *score);
+// How the value of a position in the tables bounds its score: a win may
+// still be a mate, worth more, and a loss a mate against.
+enum tablebase_bound_t { TABLEBASE_EXACT, TABLEBASE_AT_LEAST, TABLEBASE_AT_MOST };
+
+// For the search (search/tablebase_probe.h): a position of the node at ply
+// index depth and the given draft, reached by a capture or a pawn move,
+// whose men are all within the tables, is looked up. True when the tables
+// have it: value and bound hold what they say.
+bool probe_tablebase_value(const gamestate_t *game, int depth, int draft, int *value, tablebase_bound_t *bound);
 
 // The root position in the tables.
 struct tablebase_root_t {
@@ -61,6 +65,5 @@ tablebase_root_t tablebase_root_moves(gamestate_t *game, const movelist_t *moves
 // the tables say.
 inline int tablebase_shown_score(const tablebase_root_t &root, int score)
 {
-  const bool mate = score > 15000 || score < -15000;
-  return root.in_tables && !mate ? root.score : score;
+  return root.in_tables && !mate_score(score) ? root.score : score;
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "game.h"
+
 namespace {
 
 struct decoded_entry_t {
@@ -124,4 +126,14 @@ size_t count_unused_table_entries(const hash_table_t *table)
   for (size_t n = 0; n < table->number_of_elements; n++)
     if (decode(table->data[n]).generation == 0) unused++;
   return unused;
+}
+
+void set_transposition_table_size(gamestate_t *game, size_t nelem)
+{
+  if (!game) return;
+  size_t size = 1;
+  while (size <= nelem / 2) size *= 2;
+  game->default_hash_size = size;
+  destroy_hash_table(game->transposition_table);
+  game->transposition_table = create_hash_table(size);
 }

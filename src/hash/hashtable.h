@@ -1,20 +1,18 @@
-// The transposition table, shared by all search threads without locks, and
-// the score conventions of the search.
+// The transposition table, shared by all search threads without locks.
 //
 // An entry is two 64-bit words; word 0 (lock and move) is stored XOR-ed
 // with word 1 (score, depth, flags, generation), so an entry torn by two
 // threads writing at once decodes to a wrong lock and is simply not found.
+// Scores are stored by the conventions of game.h.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-#include "move.h"
+#include "game.h"
 
-inline constexpr int MATE_SCORE = 16000;   // mated at ply d scores d - 16000
-inline constexpr int MATE_BOUND = 15000;   // beyond +-15000 is a mate score
-inline constexpr int WORST_SCORE = -16001; // below every reachable score
+inline constexpr size_t DEFAULT_HASH_SIZE = 1048576;  // entries of a game's table unless told otherwise
 
 inline constexpr uint8_t HASH_TYPE_EXACT = 1;
 inline constexpr uint8_t HASH_TYPE_UPPER = 2;  // the true score is at most the stored one
@@ -36,8 +34,6 @@ struct hash_table_t {
   alignas(64) std::atomic<size_t> write_count;
 };
 
-inline bool mate_score(int score) { return score > MATE_BOUND || score < -MATE_BOUND; }
-
 // Mate scores are kept relative to the node that stores them.
 inline int score_to_hashtable(int score, int depth)
 {
@@ -52,6 +48,10 @@ inline int score_from_hashtable(int score, int depth)
 
 hash_table_t *create_hash_table(size_t nelem);
 void destroy_hash_table(hash_table_t *table);
+// Gives the game an empty table of nelem entries rounded down to a power of
+// two (at least 1), the size of its tables from now on; nothing for a null
+// game.
+void set_transposition_table_size(gamestate_t *game, size_t nelem);
 // Writes an entry without counting it; the writer counts it later.
 void write_table_entry(hash_table_t *table, uint64_t key, int depth, int score, unsigned flags, move_t best_move);
 inline void count_table_stores(hash_table_t *table, size_t stores)
@@ -69,8 +69,3 @@ bool retrieve_table(const hash_table_t *table, uint64_t key, int *depth, int *sc
                     move_t *best_move);
 void prepare_hashtable_search(hash_table_t *table);
 size_t count_unused_table_entries(const hash_table_t *table);
-
-inline void prefetch_hashtable(const hash_table_t *table, uint64_t key)
-{
-  if (table) __builtin_prefetch(&table->data[key & (table->number_of_elements - 1)]);
-}

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "computer/computer.h"
+#include "import/fen.h"
 #include "interface/benchmark_positions.h"
 #include "timer/timer.h"
 

@@ -7,6 +7,7 @@
 #include "computer/analyse.h"
 #include "computer/computer.h"
 #include "computer/ponder.h"
+#include "export/fen.h"
 #include "game.h"
 #include "inline/game.h"
 #include "interface/dispatch.h"
@@ -15,6 +16,7 @@
 #include "interface/log.h"
 #include "misc/keypressed.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 
 bool show_board = true;
 bool prompt = true;
@@ -187,10 +189,10 @@ void after_line_step(loop_state_t *loop)
     } else if (will_ponder(loop)) {
       // A ponder move that no longer fits the position is forgotten, or the
       // loop would skip its reads to ponder on it again and again.
-      if (!computer_ponder(game)) game->ponder_move = 0;
+      if (!computer_ponder(game, input_on_open_search, line_waits_for_command_loop)) game->ponder_move = 0;
     }
   }
-  if (game->analysing) computer_analyse(game);
+  if (game->analysing) computer_analyse(game, input_on_open_search);
 }
 
 void process_line(loop_state_t *loop, const char *line)

@@ -64,27 +64,27 @@ const command_t commands[] = {
   {{{"computer", WORD}, {"name", WORD}, {"rating", WORD}}, ALWAYS, handle_ignored},
   {{{"ics", WORD}}, ALWAYS, handle_ignored},
   {{{"variant", WORD}}, ALWAYS, handle_variant},
-  {{{"random", WORD}}, ALWAYS, handle_random},
-  {{{"easy", WORD}, {"ponder off", EXACT}}, ALWAYS, handle_ponder_off},
-  {{{"hard", WORD}, {"ponder on", EXACT}}, ALWAYS, handle_ponder_on},
-  {{{"post", WORD}}, ALWAYS, handle_post},
-  {{{"nopost", WORD}}, ALWAYS, handle_nopost},
-  {{{"?", FIRST}}, ALWAYS, handle_ignored},
+  {{{"random", WORD, CARRIED_OUT}}, ALWAYS, handle_random},
+  {{{"easy", WORD, CARRIED_OUT}, {"ponder off", EXACT}}, ALWAYS, handle_ponder_off},
+  {{{"hard", WORD, CARRIED_OUT}, {"ponder on", EXACT}}, ALWAYS, handle_ponder_on},
+  {{{"post", WORD, CARRIED_OUT}}, ALWAYS, handle_post},
+  {{{"nopost", WORD, CARRIED_OUT}}, ALWAYS, handle_nopost},
+  {{{"?", FIRST, MOVES_NOW}}, ALWAYS, handle_ignored},
   {{{".", EXACT}}, ALWAYS, handle_ignored},
   {{{"hint", WORD}}, ALWAYS, handle_hint},
   {{{"bk", WORD}}, ALWAYS, handle_bk},
   {{{"draw", WORD}}, ALWAYS, handle_draw},
-  {{{"pause", WORD}}, ALWAYS, handle_pause},
+  {{{"pause", WORD, PAUSES_CLOCK}}, ALWAYS, handle_pause},
   {{{"resume", WORD}}, ALWAYS, handle_resume},
-  {{{"otim", WORD}}, ALWAYS, handle_ignored},
+  {{{"otim", WORD, DROPPED}}, ALWAYS, handle_ignored},
   {{{"ping", WORD}}, ALWAYS, handle_ping},
   {{{"result", WORD}}, ALWAYS, handle_result},
-  {{{"time", WORD}}, ALWAYS, handle_time},
+  {{{"time", WORD, DROPPED}}, ALWAYS, handle_time},
   {{{"nps", WORD}}, ALWAYS, handle_nps},
   {{{"maxnodes", WORD}}, ALWAYS, handle_maxnodes},
   {{{"level", WORD}}, ALWAYS, handle_level},
 
-  {{{"quit", EXACT}, {"exit", EXACT}, {"bye", EXACT}}, ALWAYS, handle_quit},
+  {{{"quit", EXACT, ENDS_PROGRAM}, {"exit", EXACT}, {"bye", EXACT}}, ALWAYS, handle_quit},
   {{{"eval", EXACT}}, ALWAYS, handle_eval},
   {{{"prompt on", WORD}, {"prompt off", WORD}}, ALWAYS, handle_prompt_switch},
   {{{"unicode on", WORD}, {"unicode off", WORD}}, ALWAYS, handle_unicode_switch},
@@ -97,8 +97,10 @@ const command_t commands[] = {
   {{{"readfen", WORD}, {"readepd", WORD}}, ALWAYS, handle_readfen},
   {{{"!", FIRST}}, WITH_PROMPT, handle_shell},
 
-  // Whatever no entry above claims is a move, or else an unknown command.
-  {{{"", MATCH_ANY}}, ALWAYS, handle_move},
+  // Whatever no entry above claims is a move, or else an unknown command;
+  // outside UCI "stop" is one too, but makes the engine move now when it
+  // comes while the engine thinks.
+  {{{"stop", WORD, MOVES_NOW}, {"", MATCH_ANY}}, ALWAYS, handle_move},
 };
 
 constexpr int number_of_commands = sizeof commands / sizeof commands[0];
@@ -125,13 +127,16 @@ bool keyword_matches(const keyword_t *keyword, const char *line)
   return false;
 }
 
-const command_t *find_command(const loop_state_t *loop, const char *line)
+const command_t *find_command(const loop_state_t *loop, const char *line, const keyword_t **matched)
 {
   if (line[0] == '\0') return nullptr;
   for (const command_t &command : commands) {
     if (!condition_holds(loop, command.condition)) continue;
-    for (const keyword_t &keyword : command.keywords)
-      if (keyword.text && keyword_matches(&keyword, line)) return &command;
+    for (const keyword_t &keyword : command.keywords) {
+      if (!keyword.text || !keyword_matches(&keyword, line)) continue;
+      if (matched) *matched = &keyword;
+      return &command;
+    }
   }
   return nullptr;
 }

@@ -20,9 +20,21 @@ enum match_condition_t {
   WITH_PROMPT,  // only while the prompt is shown
 };
 
+// What a line does when it arrives while the engine thinks on its own move
+// (console and XBoard).
+enum while_thinking_t {
+  HELD_FOR_LATER,  // carried out after the move, in its turn
+  CARRIED_OUT,     // its handler runs at once and the search goes on
+  MOVES_NOW,       // the search stops and the best move found is played
+  DROPPED,         // nothing: the clocks are dealt with after the move
+  PAUSES_CLOCK,    // the clock stops until "resume"
+  ENDS_PROGRAM,    // at once, without the move
+};
+
 struct keyword_t {
   const char *text;
   match_rule_t rule;
+  while_thinking_t while_thinking = HELD_FOR_LATER;
 };
 
 typedef void (*command_handler_t)(loop_state_t *loop, const char *line);
@@ -35,8 +47,9 @@ struct command_t {
 
 bool keyword_matches(const keyword_t *keyword, const char *line);
 
-// The first entry that claims the line, or null (empty lines match nothing).
-const command_t *find_command(const loop_state_t *loop, const char *line);
+// The first entry that claims the line, or null (empty lines match nothing);
+// when keyword is given, it is set to the entry's keyword that matched.
+const command_t *find_command(const loop_state_t *loop, const char *line, const keyword_t **keyword = nullptr);
 
 // Carries the line out; false when no entry claims it.
 bool dispatch_line(loop_state_t *loop, const char *line);

@@ -1,6 +1,7 @@
 // Showing the position, and the switches of the console display.
 #include <cstdio>
 
+#include "export/fen.h"
 #include "interface/commands.h"
 #include "interface/line_text.h"
 

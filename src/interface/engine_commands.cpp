@@ -8,6 +8,7 @@
 
 #include "book/book.h"
 #include "evaluate.h"
+#include "hash/hashtable.h"
 #include "interface/command_arithmetic.h"
 #include "interface/commands.h"
 #include "interface/line_text.h"
@@ -82,7 +83,7 @@ void handle_eval(loop_state_t *loop, const char *)
 {
   gamestate_t *game = loop->game;
   game->root_board = game->board;
-  std::printf("Static evaluation: %d\n", static_evaluation(game, game->side_to_move, -16000, 16000));
+  std::printf("Static evaluation: %d\n", static_evaluation(game, game->side_to_move, -MATE_SCORE, MATE_SCORE));
 }
 
 void handle_seteval(loop_state_t *loop, const char *line)

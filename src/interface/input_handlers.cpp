@@ -3,20 +3,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <string>
 
 #include "game.h"
 #include "inline/game.h"
 #include "interface/command_loop.h"
+#include "interface/dispatch.h"
 #include "interface/line_text.h"
 #include "interface/log.h"
 #include "interface/xboard.h"
-#include "misc/genrand.h"
 #include "misc/input_reader.h"
 #include "misc/keypressed.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
 
@@ -87,38 +87,41 @@ bool keyboard_input_on_move(gamestate_t *game)
   }
   if (!read_line()) return false;
   const char *line = ponder_input;
-  // Commands are words at the start of the line, as in the command loop.
-  if (line_begins_with_word(line, "random")) {
-    sgenrand(static_cast<uint32_t>(std::time(nullptr)));
-  } else if (line_begins_with_word(line, "easy")) {
-    may_ponder = false;
-  } else if (line_begins_with_word(line, "hard")) {
-    may_ponder = true;
-  } else if (line_begins_with_word(line, "post")) {
-    // Thinking output from now on, in this search as in later games.
-    set_xboard_output_from_now(game, log_xboard_output);
-  } else if (line_begins_with_word(line, "nopost")) {
-    set_xboard_output_from_now(game, nullptr);
-  } else if (line[0] == '?' || line_begins_with_word(line, "stop")) {
-    // Move now. The search still passes through nodes as it unwinds; the
-    // lines that follow belong to the command loop, so nothing more is read.
-    game->check_keyboard = nullptr;
-    return true;
-  } else if (line_begins_with_word(line, "otim") || line_begins_with_word(line, "time")) {
-    // the clocks are dealt with after the move
-  } else if (line_begins_with_word(line, "pause")) {
-    pause_clock(game);
-  } else if (streq(line, "quit")) {
-    end_program_while_searching();
-  } else if (line[0]) {
-    // Anything else, a move typed ahead, a question or a ping, waits for
-    // the move.
-    held_lines.emplace_back(line);
+  // The dispatch table tells what the line's command does while the engine
+  // thinks. The commands carried out at once (random, easy, hard, post,
+  // nopost) use nothing of the loop but its game.
+  loop_state_t thinking = {};
+  thinking.game = game;
+  const keyword_t *keyword = nullptr;
+  const command_t *command = find_command(&thinking, line, &keyword);
+  if (!command) return false;  // an empty line
+  switch (keyword->while_thinking) {
+    case CARRIED_OUT:
+      command->handler(&thinking, line);
+      break;
+    case MOVES_NOW:
+      // The search still passes through nodes as it unwinds; the lines that
+      // follow belong to the command loop, so nothing more is read.
+      game->check_keyboard = nullptr;
+      return true;
+    case DROPPED:
+      break;
+    case PAUSES_CLOCK:
+      pause_clock(game);
+      break;
+    case ENDS_PROGRAM:
+      end_program_while_searching();
+    case HELD_FOR_LATER:
+      // A move typed ahead, a question or a ping waits for the move.
+      held_lines.emplace_back(line);
+      break;
   }
   return false;
 }
 
 bool lines_held() { return !held_lines.empty(); }
+
+bool line_waits_for_command_loop() { return keyboard_input_waiting() || lines_held(); }
 
 bool take_held_line(char *line)
 {

@@ -13,6 +13,8 @@
 bool keyboard_input_on_move(gamestate_t *game);
 // Lines held while the engine thought wait to be carried out.
 bool lines_held();
+// A line waits for the command loop: one held, or one not yet read.
+bool line_waits_for_command_loop();
 // Takes the first of them into a buffer of MAX_INPUT_LINE + 1 characters;
 // false when none is held.
 bool take_held_line(char *line);

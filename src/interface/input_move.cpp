@@ -6,6 +6,7 @@
 #include "game.h"
 #include "inline/game.h"
 #include "interface/line_text.h"
+#include "rules/move_text.h"
 
 bool input_move(gamestate_t *game, const char *text)
 {

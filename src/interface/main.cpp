@@ -7,6 +7,7 @@
 #include "book/book.h"
 #include "evaluate.h"
 #include "game.h"
+#include "hash/hashtable.h"
 #include "interface/benchmark.h"
 #include "interface/command_loop.h"
 #include "interface/log.h"

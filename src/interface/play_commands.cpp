@@ -11,6 +11,7 @@
 #include "interface/log.h"
 #include "interface/xboard.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "search/draw.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "book/book.h"
+#include "hash/hashtable.h"
+#include "import/fen.h"
 #include "interface/commands.h"
 #include "interface/line_text.h"
 #include "interface/log.h"

@@ -5,12 +5,16 @@
 #include <cstring>
 
 #include "computer/computer.h"
+#include "import/fen.h"
 #include "interface/benchmark.h"
 #include "interface/commands.h"
 #include "interface/input_handlers.h"
 #include "interface/line_text.h"
+#include "interface/movegen_test.h"
 #include "interface/tell_user.h"
 #include "movegen.h"
+#include "rules/move_text.h"
+#include "rules/perft.h"
 #include "smp/smp.h"
 #include "timer/timer.h"
 

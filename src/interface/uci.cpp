@@ -12,6 +12,7 @@
 #include "computer/computer.h"
 #include "eval/syzygy.h"
 #include "hash/hashtable.h"
+#include "import/fen.h"
 #include "inline/game.h"
 #include "interface/commands.h"
 #include "interface/input_handlers.h"

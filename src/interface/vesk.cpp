@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "computer/game_tables.h"
 #include "evaluate.h"
 #include "game.h"
 #include "movegen.h"
@@ -23,6 +24,7 @@ const char *build_date()
 void initialise_vesk()
 {
   playgame_init();
+  set_game_tables({create_game_tables, release_game_tables, close_game_book});
   construct_inverse_diagonal_maps();
   generate_movement_tables();
   initialise_evaluation();

@@ -15,6 +15,7 @@
 #include "interface/tell_user.h"
 #include "interface/xboard.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "vesk.h"
 
 namespace {

@@ -67,20 +67,3 @@ bitboard_t get_pinned_pieces(const board_t *board, bitboard_t mask, int side, in
   }
   return pinned;
 }
-
-bitboard_t get_attack_bitboard(const board_t *board, int side)
-{
-  bitboard_t own = board->bbc[side];
-  bitboard_t occ = get_occupied(board);
-  bitboard_t attacked = 0;
-  for (bitboard_t bb = own & get_rook_movers(board); bb; bb &= bb - 1)
-    attacked |= get_orth_attack_bitboard(forward_bitscan64(bb), occ);
-  for (bitboard_t bb = own & get_bishop_movers(board); bb; bb &= bb - 1)
-    attacked |= get_diag_attack_bitboard(forward_bitscan64(bb), occ);
-  for (bitboard_t bb = own & board->bbp[KNIGHT]; bb; bb &= bb - 1) attacked |= knight_attack[forward_bitscan64(bb)];
-  for (bitboard_t bb = own & board->bbp[KING]; bb; bb &= bb - 1) attacked |= king_attack[forward_bitscan64(bb)];
-  bitboard_t pawns = own & board->bbp[PAWN];
-  if (side == 0) attacked |= shift_bitboard_left_up(pawns) | shift_bitboard_right_up(pawns);
-  else attacked |= shift_bitboard_left_down(pawns) | shift_bitboard_right_down(pawns);
-  return attacked;
-}

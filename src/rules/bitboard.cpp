@@ -35,26 +35,6 @@ void construct_inverse_diagonal_maps()
               diagonal_a1h8_inverse_map, true);
 }
 
-void printf_bitboard(bitboard_t bb)
-{
-  printf("+--------+\n");
-  for (int rank = 7; rank >= 0; rank--) {
-    printf("|");
-    for (int file = 0; file < 8; file++) printf("%d", (bb & square_bitboards[pack_row_file(rank, file)]) ? 1 : 0);
-    printf("|\n");
-  }
-  printf("+--------+\n");
-}
-
-void print_bitboard_squares(bitboard_t bb)
-{
-  while (bb) {
-    int sq = bitscan64(bb);
-    bb ^= square_bitboards[sq];
-    printf("%c%c ", 'a' + unpack_file(sq), '1' + unpack_rank(sq));
-  }
-}
-
 void print_uint8(FILE *file, uint8_t byte)
 {
   for (int i = 0; i < 8; i++) fputc((byte & (1 << i)) ? '1' : '.', file);

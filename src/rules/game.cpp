@@ -5,11 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "book/book.h"
-#include "evaluate.h"
-#include "hash/hashtable.h"
-#include "search/history.h"
-
 std::atomic<bool> abort_search{false};
 
 output_function_t default_iteration_output = nullptr;
@@ -18,7 +13,27 @@ output_function_t default_xboard_output = nullptr;
 
 namespace {
 
-const char *const initial_position_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+// The start position, set up as the FEN reader sets up its text: every
+// man unmoved, so that all four castlings stand.
+void set_up_start_position(gamestate_t *game)
+{
+  static constexpr uint8_t back_rank[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
+  game->moves_played = 0;
+  game->board = game->board_list;
+  board_t *board = game->board;
+  clear_board(board);
+  for (int file = 0; file < 8; file++) {
+    place_piece(board, A1 + file, static_cast<piece_t>(back_rank[file] | WHITE));
+    place_piece(board, A2 + file, static_cast<piece_t>(PAWN | WHITE));
+    place_piece(board, A7 + file, static_cast<piece_t>(PAWN | BLACK));
+    place_piece(board, A8 + file, static_cast<piece_t>(back_rank[file] | BLACK));
+  }
+  board->init = get_occupied(board);
+  board->piece_count = popcount64(get_occupied(board));
+  game->side_to_move = WHITE;
+  game->fifty_counter[0] = 0;
+  game->half_moves_before_history = 0;
+}
 
 void print_to_stdout(const char *format, ...)
 {
@@ -27,6 +42,10 @@ void print_to_stdout(const char *format, ...)
   vprintf(format, ap);
   va_end(ap);
 }
+
+// Set once at start-up (set_game_tables). A record started before that
+// (a test of the rules alone) gets no tables.
+game_tables_t game_tables = {};
 
 void release_game_storage(gamestate_t *game)
 {
@@ -39,18 +58,7 @@ void release_game_storage(gamestate_t *game)
   game->move_list = nullptr;
   game->board_list = nullptr;
   game->board = nullptr;
-  destroy_hash_table(game->transposition_table);
-  destroy_eval_hash_table(game->eval_hash);
-  destroy_pawn_hash_table(game->pawn_structure);
-  destroy_piece_hash_table(game->queen_psq);
-  destroy_piece_hash_table(game->rook_psq);
-  destroy_piece_hash_table(game->knight_psq);
-  destroy_piece_hash_table(game->bishop_psq);
-  destroy_piece_hash_table(game->king_psq);
-  game->transposition_table = nullptr;
-  game->eval_hash = nullptr;
-  game->pawn_structure = nullptr;
-  game->queen_psq = game->rook_psq = game->knight_psq = game->bishop_psq = game->king_psq = nullptr;
+  if (game_tables.release) game_tables.release(game);
 }
 
 }  // namespace
@@ -60,8 +68,6 @@ void playgame_init()
   default_iteration_output = print_to_stdout;
   default_uci_output = nullptr;
 }
-
-void playgame_shutdown() {}
 
 void set_default_output_function(output_function_t f) { default_iteration_output = f; }
 void set_uci_output_function(output_function_t f) { default_uci_output = f; }
@@ -79,21 +85,12 @@ void set_uci_output_from_now(gamestate_t *game, output_function_t f)
   game->uci_output = f;
 }
 
-gamestate_t *create_game() { return static_cast<gamestate_t *>(std::calloc(1, sizeof(gamestate_t))); }
+void set_game_tables(game_tables_t tables) { game_tables = tables; }
 
-void set_transposition_table_size(gamestate_t *game, size_t nelem)
-{
-  if (!game) return;
-  size_t size = 1;
-  while (size <= nelem / 2) size *= 2;
-  game->default_hash_size = size;
-  destroy_hash_table(game->transposition_table);
-  game->transposition_table = create_hash_table(size);
-}
+gamestate_t *create_game() { return static_cast<gamestate_t *>(std::calloc(1, sizeof(gamestate_t))); }
 
 void start_new_game(gamestate_t *game)
 {
-  if (game->default_hash_size == 0) game->default_hash_size = DEFAULT_HASH_SIZE;
   release_game_storage(game);
 
   game->max_moves = GAME_HISTORY;
@@ -102,18 +99,9 @@ void start_new_game(gamestate_t *game)
   game->move_list = static_cast<move_t *>(std::calloc(game->max_moves, sizeof(move_t)));
   game->board_list = static_cast<board_t *>(std::calloc(game->max_moves, sizeof(board_t)));
   game->board = game->board_list;
+  if (game_tables.create) game_tables.create(game);
 
-  game->transposition_table = create_hash_table(game->default_hash_size);
-  game->pawn_structure = create_pawn_hash_table(PAWN_CACHE_ENTRIES);
-  // No evaluation term scores the queen from a table: it gets no cache.
-  game->queen_psq = nullptr;
-  game->rook_psq = create_piece_hash_table(PIECE_SQUARE_CACHE_ENTRIES);
-  game->knight_psq = create_piece_hash_table(PIECE_SQUARE_CACHE_ENTRIES);
-  game->bishop_psq = create_piece_hash_table(PIECE_SQUARE_CACHE_ENTRIES);
-  game->king_psq = create_piece_hash_table(PIECE_SQUARE_CACHE_ENTRIES);
-  game->eval_hash = create_eval_hash_table(game->default_hash_size);
-
-  setup_fen_position(game, initial_position_fen);
+  set_up_start_position(game);
 
   game->moves_played = 0;
   game->last_move = 0;
@@ -129,8 +117,6 @@ void start_new_game(gamestate_t *game)
   game->output_iteration = default_iteration_output;
   game->uci_output = default_uci_output;
   game->xboard_output = default_xboard_output;
-
-  clear_history(game);
 }
 
 void make_room_for_move(gamestate_t *game)
@@ -158,7 +144,7 @@ size_t full_move_number(const gamestate_t *game)
 void end_game(gamestate_t *game)
 {
   if (!game) return;
-  close_opening_book(game->book);
+  if (game_tables.close_book) game_tables.close_book(game);
   std::free(game->name_white);
   std::free(game->name_black);
   release_game_storage(game);

@@ -252,6 +252,13 @@ move_t read_move_text(const gamestate_t *game, const char *text, size_t length, 
   return matches == 1 ? found : 0;
 }
 
+void print_movelist(const movelist_t *ml)
+{
+  char buffer[16];
+  for (int n = 0; n < ml->num_moves; n++) printf("%s ", move_string(ml->move[n], buffer));
+  printf("\n");
+}
+
 move_t move_string_to_move(gamestate_t *game, const char *move_str)
 {
   return move_str ? read_move_text(game, move_str, std::strlen(move_str), ALL_NOTATIONS) : 0;

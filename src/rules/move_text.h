@@ -1,9 +1,26 @@
-// Reading a move from text in the notations an interface may send.
+// Moves as text: writing them, and reading them in the notations an
+// interface may send.
 #pragma once
 
 #include <cstddef>
 
 #include "game.h"
+
+// The move in the engine's long algebraic form (e2-e4, Ng1-f3, e5xd6, O-O;
+// "..." for no move) into buffer, or into a buffer of this module that the
+// next call overwrites when buffer is null.
+char *move_string(move_t move, char *buffer);
+// The move in SAN, told apart from the other moves of movelist (the legal
+// moves of its position); buffer as for move_string.
+char *short_move_string(move_t move, const movelist_t *movelist, char *buffer);
+// The text begins with two squares (e2e4, e7e8q): the form of a coordinate
+// move.
+bool move_is_long_algebraic(const char *str);
+// Prints every move of the list in long algebraic form, then a line end.
+void print_movelist(const movelist_t *movelist);
+// The legal move of the side to move that the text names in any notation
+// below, or 0.
+move_t move_string_to_move(gamestate_t *game, const char *move_str);
 
 // The notations a reader accepts. A person at the console and an XBoard
 // interface (coordinates, or SAN after "feature san=1") are read in every

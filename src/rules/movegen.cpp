@@ -5,9 +5,6 @@
 // all perft needs at its last ply.
 #include "movegen.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "game.h"
 
 namespace {
@@ -397,13 +394,6 @@ void generate_legal_moves(movelist_t *ml, const board_t *board, uint8_t player)
   else generate_legal_into(sink, board, board_all, board_all, player, 0x1e);
 }
 
-void generate_legal_moves_mask(movelist_t *ml, const board_t *board, bitboard_t source_mask,
-                               bitboard_t destination_mask, uint8_t colour, uint16_t allowed_promotion_pieces)
-{
-  list_sink sink{ml, board};
-  generate_legal_into(sink, board, source_mask, destination_mask, colour, allowed_promotion_pieces);
-}
-
 int count_legal_moves(const board_t *board, uint8_t player)
 {
   count_sink sink;
@@ -437,11 +427,6 @@ void generate_quiescence_with(movelist_t *ml, const board_t *board, uint8_t colo
 void generate_quiescence_moves(movelist_t *ml, const board_t *board, uint8_t colour)
 {
   generate_quiescence_with(ml, board, colour, generate_moves_mask);
-}
-
-void generate_legal_quiescence_moves(movelist_t *ml, const board_t *board, uint8_t colour)
-{
-  generate_quiescence_with(ml, board, colour, generate_legal_moves_mask);
 }
 
 void generate_checking_moves(movelist_t *ml, const board_t *board, uint8_t side_to_move, bool include_captures)
@@ -496,11 +481,4 @@ int validate_move(const movelist_t *ml, int from, int to)
   for (int n = 0; n < ml->num_moves; n++)
     if (get_move_origin(ml->move[n]) == from && get_move_destination(ml->move[n]) == to) return n;
   return -1;
-}
-
-void print_movelist(const movelist_t *ml)
-{
-  char buffer[16];
-  for (int n = 0; n < ml->num_moves; n++) printf("%s ", move_string(ml->move[n], buffer));
-  printf("\n");
 }

@@ -1,12 +1,5 @@
 #include "search/killer.h"
 
-namespace {
-
-// Only a line that mates (not one merely near the mate bound) makes a mate killer.
-constexpr int MATE_KILLER_THRESHOLD = 14999;
-
-}  // namespace
-
 void store_killer(gamestate_t *game, move_t move, int depth)
 {
   if (game->board->in_check || is_promotion_move(move) || is_capture_move(move)) return;
@@ -19,7 +12,8 @@ void store_killer(gamestate_t *game, move_t move, int depth)
 
 void store_mate_killer(gamestate_t *game, move_t move, int depth, int best_score)
 {
-  if (best_score > MATE_KILLER_THRESHOLD) game->mate_killer[depth] = move;
+  // Only a line that mates, from the mate bound on, makes a mate killer.
+  if (best_score >= MATE_BOUND) game->mate_killer[depth] = move;
 }
 
 void store_null_killer(gamestate_t *game, int depth, move_t move)

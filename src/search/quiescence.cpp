@@ -1,7 +1,7 @@
 // The quiescence search: at the leaves, the side to move either stands on
 // its static evaluation or goes on with captures and queen promotions (any
 // evasion when in check) until the position is quiet.
-#include "search/search.h"
+#include "search/quiescence.h"
 
 #include <algorithm>
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "eval/syzygy.h"
 #include "evaluate.h"
 #include "hash/hashtable.h"
 #include "inline/game.h"
@@ -20,7 +19,9 @@
 #include "search/late_move_reduction.h"
 #include "search/move_order.h"
 #include "search/principal_variation.h"
+#include "search/quiescence.h"
 #include "search/table_store.h"
+#include "search/tablebase_probe.h"
 #include "search/zugzwang.h"
 #include "smp/node_limit.h"
 #include "smp/smp.h"
@@ -35,7 +36,6 @@ constexpr int FIRST_MOVE_SCORE = 16000;
 // The moves of a node remembered for the histories' malus.
 constexpr int MAX_TRIED_MOVES = 64;
 
-constexpr int razor_margins[5] = {0, 320, 640, 960, 1280};
 // Near the leaves, a static score this far above beta per ply of draft
 // (a ply less when the position improved) is taken as a cut-off without a
 // search.
@@ -148,6 +148,7 @@ move_loop_t node_move_loop(const gamestate_t *game, int depth, int draft, bool p
   loop.me = game->side_to_move;
   loop.prev_move = game->moves_played > 1 ? game->move_list[game->moves_played - 1] : 0;
   loop.my_prev_move = game->moves_played > 2 ? game->move_list[game->moves_played - 2] : 0;
+  loop.search_move = search_later_move;
   return loop;
 }
 
@@ -358,7 +359,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   // position; if they do not, give up on it.
   if (!in_check && !excluded && (depth == 0 || game->num_moves[depth - 1] > 1) && draft < 4 * PLY &&
       !mate_score(beta)) {
-    const int margin = razor_margins[plies] + (pv_node ? 50 : 0);
+    const int margin = plies * RAZOR_MARGIN_UNIT + (pv_node ? 50 : 0);
     if (static_score + margin < alpha) {
       const int score = quiescence(game, depth, 0, alpha - margin, beta - margin);
       if (score + margin < alpha) return score;

@@ -1,7 +1,8 @@
-// The alpha-beta and quiescence searches below the root.
+// The alpha-beta search below the root.
 #pragma once
 
 #include "game.h"
+#include "search/move_loop.h"
 
 // depth: ply index of the node (0 one root move deep); draft: remaining
 // depth in eighths of a ply. Fail-soft; 0 once the search is being stopped.
@@ -9,27 +10,11 @@
 // rivals are being measured); the table then neither settles nor keeps the
 // node, and the node is not cut short by its static score or a null move.
 int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move_t excluded = 0);
-int quiescence(gamestate_t *game, int depth, int draft, int alpha, int beta);
-
-// What a node's move loop needs to search its moves after the first; a
-// split point carries it to the threads that share the loop.
-struct move_loop_t {
-  int depth, draft;
-  int extension;     // every move's: a ply in check, one more against a mate threat
-  int static_score;  // the node's estimate of its score; not computed in check
-  bool pv_node, in_check, mate_threat;
-  bool improving;            // the static score is above that of two plies before
-  bool prune_late_moves;     // late, futile or losing moves need not be searched
-  uint8_t me;                // the side to move
-  move_t prev_move, my_prev_move;
-};
 
 // The loop of the game's current position, a node of the given ply index
 // and draft.
 move_loop_t node_move_loop(const gamestate_t *game, int depth, int draft, bool pv_node, int extension,
                            bool mate_threat, int static_score, bool improving);
-
-enum class move_outcome_t { illegal, pruned, searched };
 
 // Searches a move after the node's first as the node's loop does, whoever
 // runs the loop: near the leaves a late, futile or losing move is pruned;

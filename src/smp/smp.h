@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game.h"
-#include "search/search.h"
+#include "search/move_loop.h"
 
 inline constexpr int MAX_THREADS = 16;
 // A node offers its moves to other threads only with at least this much

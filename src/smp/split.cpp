@@ -8,7 +8,7 @@
 #include "search/late_move_reduction.h"
 #include "search/move_order.h"
 #include "search/principal_variation.h"
-#include "search/search.h"
+#include "search/move_loop.h"
 #include "smp/spin_wait.h"
 #include "smp/split_copy.h"
 #include "smp/threads.h"
@@ -430,7 +430,7 @@ void search_split(gamestate_t *game, split_t *sp)
 
     int score;
     const move_outcome_t outcome =
-        search_later_move(game, loop, move, order, move_number, alpha, beta, best_score, &score);
+        loop.search_move(game, loop, move, order, move_number, alpha, beta, best_score, &score);
 
     if (outcome == move_outcome_t::searched) {
       if (abort_search) stop_split_search(sp);

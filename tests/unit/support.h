@@ -7,6 +7,7 @@
 
 #include "evaluate.h"
 #include "game.h"
+#include "import/fen.h"
 #include "interface/command_loop.h"
 #include "vesk.h"
 

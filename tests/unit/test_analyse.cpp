@@ -67,7 +67,7 @@ TEST_F(Analyse, StopsByItselfWhenThereIsNothingMoreToFind)
     start_analysis(c.fen);
     printed.clear();
     const uint64_t key = game->board->hash;
-    EXPECT_TRUE(computer_analyse(game));
+    EXPECT_TRUE(computer_analyse(game, input_on_open_search));
     EXPECT_TRUE(game->analysing) << "the next line starts the analysis again";
     EXPECT_EQ(game->moves_played, 0u);
     EXPECT_EQ(game->board->hash, key);
@@ -88,7 +88,7 @@ TEST_F(Analyse, ALineStopsTheSearchAndIsLeftForTheCommandLoop)
   start_analysis("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   ASSERT_TRUE(input_move(game, "e4"));
   feed_later("undo\n");
-  EXPECT_TRUE(computer_analyse(game));
+  EXPECT_TRUE(computer_analyse(game, input_on_open_search));
   late_writer.join();
   EXPECT_TRUE(game->analysing);
   EXPECT_EQ(game->moves_played, 1u) << "the position is as it was";
@@ -105,7 +105,7 @@ TEST_F(Analyse, ANodeLimitDoesNotStopTheAnalysis)
   start_analysis("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   game->max_nodes = 1000;
   feed_later("exit\n", 300);
-  EXPECT_TRUE(computer_analyse(game));
+  EXPECT_TRUE(computer_analyse(game, input_on_open_search));
   late_writer.join();
   EXPECT_GT(game->moves_searched, 1000u);
   EXPECT_EQ(game->max_nodes, 1000u);
@@ -116,7 +116,7 @@ TEST_F(Analyse, EndOfInputEndsTheAnalysis)
 {
   start_analysis("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
   close_input();
-  EXPECT_TRUE(computer_analyse(game));
+  EXPECT_TRUE(computer_analyse(game, input_on_open_search));
   EXPECT_TRUE(game->analysing) << "the command loop meets the end of input and ends the program";
   expect_callbacks_restored();
 }

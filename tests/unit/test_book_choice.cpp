@@ -5,8 +5,10 @@
 
 #include "book/book.h"
 #include "book/book_choice.h"
+#include "import/fen.h"
 #include "misc/genrand.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "test_book_files.h"
 
 namespace {

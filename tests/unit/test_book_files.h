@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "game.h"
+#include "import/fen.h"
 #include "inline/game.h"
 #include "pg_book/pg_book.h"
+#include "rules/move_text.h"
 #include "square.h"
 #include "vesk.h"
 

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "book/book.h"
+#include "export/fen.h"
+#include "import/fen.h"
 #include "movegen.h"
 #include "test_book_files.h"
 

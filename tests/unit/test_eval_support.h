@@ -9,6 +9,7 @@
 
 #include "evaluate.h"
 #include "game.h"
+#include "import/fen.h"
 #include "vesk.h"
 
 // The engine's tables, with the hand-set ("classic") evaluation parameters

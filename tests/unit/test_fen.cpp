@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "export/fen.h"
 #include "hash/hashtable.h"
+#include "import/fen.h"
 #include "inline/game.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "support.h"
 
 namespace {
@@ -202,6 +206,18 @@ TEST(GameRecord, Lifecycle)
   start_new_game(game.get());
   EXPECT_EQ(game->moves_played, 0u);
   EXPECT_EQ(fen_of(game.get()), std::string(start_fen) + "\n");
+}
+
+TEST(GameRecord, StartsAtThePositionOfTheStartFen)
+{
+  auto started = new_game();
+  auto from_fen = game_from_fen(start_fen);
+  // Both boards were cleared whole before the men were placed.
+  EXPECT_EQ(std::memcmp(started->board, from_fen->board, sizeof(board_t)), 0);
+  EXPECT_EQ(started->side_to_move, from_fen->side_to_move);
+  EXPECT_EQ(started->fifty_counter[0], from_fen->fifty_counter[0]);
+  EXPECT_EQ(started->half_moves_before_history, from_fen->half_moves_before_history);
+  EXPECT_EQ(full_move_number(started.get()), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game.h"
+#include "hash/hashtable.h"
 #include "interface/commands.h"
 #include "support.h"
 #include "timer/timer.h"

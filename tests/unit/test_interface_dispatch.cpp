@@ -166,3 +166,26 @@ TEST(InterfaceDispatch, ShellEscapeOnlyWithThePrompt)
   EXPECT_EQ(handler_of(loop, "!echo"), handle_move);
   prompt = saved;
 }
+
+TEST(InterfaceDispatch, WhatEachLineDoesWhileTheEngineThinks)
+{
+  const struct {
+    const char *line;
+    while_thinking_t rule;
+  } cases[] = {
+      {"random", CARRIED_OUT},  {"easy", CARRIED_OUT},   {"hard", CARRIED_OUT},     {"post", CARRIED_OUT},
+      {"nopost", CARRIED_OUT},  {"?", MOVES_NOW},        {"?!", MOVES_NOW},         {"stop", MOVES_NOW},
+      {"stop now", MOVES_NOW},  {"otim 100", DROPPED},   {"time 100", DROPPED},     {"pause", PAUSES_CLOCK},
+      {"quit", ENDS_PROGRAM},   {"ponder off", HELD_FOR_LATER}, {"ponder on", HELD_FOR_LATER},
+      {"exit", HELD_FOR_LATER}, {"bye", HELD_FOR_LATER}, {"quit now", HELD_FOR_LATER}, {"stopped", HELD_FOR_LATER},
+      {"timer", HELD_FOR_LATER}, {"resume", HELD_FOR_LATER}, {"ping 3", HELD_FOR_LATER}, {"e2e4", HELD_FOR_LATER},
+  };
+  const loop_state_t loop = console_loop();
+  for (const auto &c : cases) {
+    const keyword_t *keyword = nullptr;
+    ASSERT_NE(find_command(&loop, c.line, &keyword), nullptr) << c.line;
+    EXPECT_EQ(keyword->while_thinking, c.rule) << c.line;
+  }
+  // Outside UCI "stop" is no command of the loop: it is read as a move.
+  EXPECT_EQ(handler_of(loop, "stop"), handle_move);
+}

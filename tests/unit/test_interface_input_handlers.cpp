@@ -15,6 +15,7 @@
 #include "interface/input_handlers.h"
 #include "misc/input_reader.h"
 #include "piped_input.h"
+#include "rules/move_text.h"
 #include "timer/timer.h"
 #include "vesk.h"
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "export/fen.h"
 #include "interface/position_check.h"
 #include "support.h"
 

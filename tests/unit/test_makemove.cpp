@@ -6,8 +6,10 @@
 #include <random>
 #include <vector>
 
+#include "export/fen.h"
 #include "inline/game.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "support.h"
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "inline/game.h"
 #include "movegen.h"
+#include "rules/move_text.h"
+#include "rules/perft.h"
 #include "support.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "export/fen.h"
 #include "inline/game.h"
 #include "movegen.h"
 #include "rules/move_text.h"

@@ -4,6 +4,7 @@
 
 #include "computer/ponder.h"
 #include "inline/game.h"
+#include "interface/input_handlers.h"
 #include "timer/timer.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(Ponder, SearchesUntilInputAndLeavesTheLineUnread)
   const uint64_t key = game->board->hash;
   feed_later("d7d5\n");
 
-  EXPECT_TRUE(computer_ponder(game));
+  EXPECT_TRUE(computer_ponder(game, input_on_open_search, line_waits_for_command_loop));
   expect_restored(key, 0);
   EXPECT_EQ(game->ponder_move, e5) << "input ended the search: the reply is kept";
   EXPECT_EQ(unread_line(), "d7d5");
@@ -67,7 +68,7 @@ TEST_F(Ponder, ASearchThatEndsByItselfForgetsTheReply)
     const uint64_t key = game->board->hash;
     printed.clear();
 
-    EXPECT_TRUE(computer_ponder(game));
+    EXPECT_TRUE(computer_ponder(game, input_on_open_search, line_waits_for_command_loop));
     expect_restored(key, 0);
     EXPECT_EQ(game->ponder_move, 0u) << "no input came: the same position is not pondered again";
     EXPECT_EQ(printed.rfind(c.hint, 0), 0u) << printed;
@@ -86,7 +87,7 @@ TEST_F(Ponder, AReplyThatCannotBePlayedHereIsNotPondered)
   const uint64_t key = game->board->hash;
   for (move_t reply : {pinned, move_t(0)}) {
     game->ponder_move = reply;
-    EXPECT_FALSE(computer_ponder(game));
+    EXPECT_FALSE(computer_ponder(game, input_on_open_search, line_waits_for_command_loop));
     expect_restored(key, 0);
   }
   EXPECT_EQ(printed, "");

@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "game.h"
+#include "hash/hashtable.h"
+#include "import/fen.h"
 #include "interface/command_loop.h"
 #include "movegen.h"
 #include "piped_input.h"

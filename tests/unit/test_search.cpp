@@ -9,7 +9,9 @@
 
 #include "evaluate.h"
 #include "hash/hashtable.h"
+#include "rules/move_text.h"
 #include "search/clock_poll.h"
+#include "search/quiescence.h"
 #include "search/search.h"
 #include "search/zugzwang.h"
 #include "test_search_helpers.h"

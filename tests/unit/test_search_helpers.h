@@ -9,8 +9,11 @@
 
 #include "evaluate.h"
 #include "game.h"
+#include "hash/hashtable.h"
+#include "import/fen.h"
 #include "inline/game.h"
 #include "movegen.h"
+#include "rules/move_text.h"
 #include "vesk.h"
 
 namespace search_test {

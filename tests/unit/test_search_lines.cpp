@@ -11,6 +11,7 @@
 
 #include "computer/computer.h"
 #include "hash/hashtable.h"
+#include "rules/move_text.h"
 #include "test_search_helpers.h"
 
 using namespace search_test;

@@ -11,6 +11,7 @@
 #include "computer/pv_insertion.h"
 #include "computer/pv_output.h"
 #include "hash/hashtable.h"
+#include "rules/move_text.h"
 #include "test_search_helpers.h"
 #include "timer/timer.h"
 

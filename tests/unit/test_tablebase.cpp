@@ -18,6 +18,8 @@
 #include "eval/syzygy.h"
 #include "eval/tablebase.h"
 #include "hash/hashtable.h"
+#include "rules/move_text.h"
+#include "search/tablebase_probe.h"
 #include "test_search_helpers.h"
 
 using namespace search_test;

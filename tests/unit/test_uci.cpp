@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "computer/computer.h"
+#include "export/fen.h"
 #include "game.h"
 #include "hash/hashtable.h"
+#include "import/fen.h"
 #include "inline/game.h"
 #include "interface/commands.h"
 #include "interface/input_handlers.h"
