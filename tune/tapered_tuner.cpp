@@ -268,9 +268,9 @@ size_t check_exactness(data_t &data, std::vector<raw_position_t> &raw, size_t sa
 
 int &half_value(const scalar_half_t &h) { return h.half ? *h.parameter->value_eg : *h.parameter->value; }
 
-// The base of every position with one scalar half moved by delta, minus
-// the recorded base.
-void base_changes(std::vector<raw_position_t> &raw, const std::vector<size_t> &which, int threads,
+// The general terms of the listed positions (White's view) under the
+// weights as they stand.
+void general_terms(std::vector<raw_position_t> &raw, const std::vector<size_t> &which, int threads,
                   std::vector<int> *out)
 {
   out->assign(which.size(), 0);
@@ -304,7 +304,7 @@ void record_scalars(std::vector<raw_position_t> &raw, int threads, data_t *data)
   for (size_t i = 0; i < n; i++) all[i] = i;
   for (size_t k = 0; k < std::min<size_t>(n, 5000); k++) sample.push_back(k * n / std::min<size_t>(n, 5000));
   std::vector<int> base_sample, up, down;
-  base_changes(raw, sample, threads, &base_sample);
+  general_terms(raw, sample, threads, &base_sample);
   std::vector<std::vector<scalar_count_t>> per_position(n);
   for (size_t t = 0; t < number_of_evaluation_parameters; t++) {
     const evaluation_parameter_t *parameter = &evaluation_parameters[t];
@@ -317,10 +317,10 @@ void record_scalars(std::vector<raw_position_t> &raw, int threads, data_t *data)
       if (value + delta > parameter->high || value - delta < parameter->low) continue;
       value = h.start + delta;
       initialise_evaluation();
-      base_changes(raw, sample, threads, &up);
+      general_terms(raw, sample, threads, &up);
       value = h.start - delta;
       initialise_evaluation();
-      base_changes(raw, sample, threads, &down);
+      general_terms(raw, sample, threads, &down);
       long moved = 0, bent = 0;
       for (size_t k = 0; k < sample.size(); k++) {
         moved += std::abs(up[k] - base_sample[k]);
@@ -332,7 +332,7 @@ void record_scalars(std::vector<raw_position_t> &raw, int threads, data_t *data)
       if (linear) {
         value = h.start + delta;
         initialise_evaluation();
-        base_changes(raw, all, threads, &up);
+        general_terms(raw, all, threads, &up);
         const uint32_t index = static_cast<uint32_t>(data->scalars.size());
         for (size_t i = 0; i < n; i++)
           if (up[i] != data->positions[i].base)
