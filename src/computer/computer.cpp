@@ -281,6 +281,17 @@ void search_later_root_move(gamestate_t *thread_game, int n, void *context)
   pthread_mutex_unlock(&it.lock);
 }
 
+// The share (per mille) of the last iteration's nodes spent on the best
+// move: near all of them when the others were refuted at once.
+int best_move_node_share(const root_moves_t &root, int best_move)
+{
+  int64_t total = 0;
+  for (int n = 0; n < root.movelist.num_moves; n++)
+    if (root.legal[n] && root.nodes[n] > 0) total += root.nodes[n];
+  if (total == 0 || root.nodes[best_move] <= 0) return NEUTRAL_BEST_MOVE_SHARE;
+  return static_cast<int>(root.nodes[best_move] * 1000 / total);
+}
+
 // The best move first, the rest by the size of their last subtrees: a move
 // that took much effort to refute is the likeliest to become best.
 void order_by_node_count(root_moves_t &root, int best_move)
@@ -558,7 +569,9 @@ bool computer_play(gamestate_t *game, int max_depth, const root_request_t &reque
     settled_iterations = changed ? 0 : settled_iterations + 1;
     previous_best_move = best_move;
     previous_score = root.score[best_move];
-    if (!may_start_iteration(game, settled_iterations >= SETTLED_ITERATIONS && !dropped)) break;
+    if (!may_start_iteration(game, settled_iterations >= SETTLED_ITERATIONS && !dropped,
+                             wanted == 1 ? best_move_node_share(root, best_move) : NEUTRAL_BEST_MOVE_SHARE))
+      break;
   }
 
   sleep_all_threads();

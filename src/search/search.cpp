@@ -1,9 +1,11 @@
 // The full-width alpha-beta search below the root: a fail-soft principal
-// variation search with reverse futility, null-move pruning, razoring,
-// internal iterative deepening, singular and check extensions, late-move
-// reductions by history, and late-move, futility, history and exchange
-// pruning near the leaves. Remaining depth (draft) is counted in eighths of
-// a ply.
+// variation search. A node goes through its stages in this order: table
+// probe, endgame tables, horizon (quiescence), static score and improving,
+// reverse futility, null move, razoring, ProbCut, internal iterative
+// deepening, singular extension, check extension, first move, move loop
+// (late-move reductions by history; late-move, futility, history and
+// exchange pruning near the leaves), table store. Remaining depth (draft)
+// is counted in eighths of a ply.
 #include "search/search.h"
 
 #include <algorithm>
@@ -75,7 +77,7 @@ constexpr int CAPTURE_EXCHANGE_MARGIN = 100;
 // it and at half the draft, is the one move that holds the node and is
 // searched a ply deeper. Asked from this draft on, of an entry at most three
 // plies shallower than the node, with a margin of so much per ply of draft.
-constexpr int SINGULAR_DRAFT = 8 * PLY;
+constexpr int SINGULAR_DRAFT = 6 * PLY;
 constexpr int SINGULAR_ENTRY_SLACK = 3;
 constexpr int SINGULAR_MARGIN = 2;
 
@@ -289,11 +291,12 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     }
   }
 
-  // Few men left after a capture or pawn move: the endgame tables may know.
+  // Endgame tables: few men left after a capture or pawn move.
   int tablebase_score;
   if (!excluded && probe_tablebase_in_search(game, depth, draft, alpha, beta, &tablebase_score))
     return tablebase_score;
 
+  // Horizon: out of check, the quiescence search takes over.
   if (draft < PLY && !in_check) return quiescence(game, depth, 0, alpha, beta);
 
   int best_score = WORST_SCORE;
@@ -447,12 +450,14 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     }
   }
 
-  // Check extension, and the single reply to a check.
+  // Check extension, in the principal variation only: elsewhere a check
+  // is searched to the same draft as any move (its reductions are small and
+  // the singular extension finds checks that hold the node), so that runs
+  // of checks no longer swell the tree. The single reply to a check gets
+  // no ply of its own: a further ply for it would let a run of checks with
+  // single replies go on without ever losing depth.
   if (in_check) {
-    extension += PLY;
-    // A forced reply is searched with the check's extension alone: a further
-    // ply for it would let a run of checks with single replies go on
-    // without ever losing depth.
+    if (pv_node) extension += PLY;
     if (movelist.num_moves == 1) {
       game->moves_searched++;
       playmove(game, hash_move);
@@ -482,7 +487,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
     }
   };
 
-  // The first move gets the full window; a left-out table move is skipped,
+  // First move: the full window; a left-out table move is skipped,
   // and the other moves are searched as later moves are.
   bool first_move_legal = false;
   if (!excluded) {
@@ -609,6 +614,7 @@ int alphabeta(gamestate_t *game, int depth, int draft, int alpha, int beta, move
   if (excluded) return legal_moves == 0 ? alpha : best_score;
   // Every move was illegal: stalemate.
   if (legal_moves == 0) return 0;
+  // Table store.
   store_search_result(game, key, plies, score_to_hashtable(best_score, depth), hash_flag,
                       hash_flag == HASH_TYPE_UPPER ? max_nodes_move : best);
   return best_score;

@@ -66,14 +66,18 @@ void allow_extra_time(gamestate_t *game)
   game->extra_time = std::max(0, std::min(budget, room));
 }
 
-bool may_start_iteration(const gamestate_t *game, bool settled)
+bool may_start_iteration(const gamestate_t *game, bool settled, int best_move_share)
 {
   if (!game->check_clock || game->check_clock == check_time_per_move_clock) return true;
   const int budget = get_game_time_for_move(game);
   if (budget == UNLIMITED_TIME) return true;
   // The next iteration takes about as long as all before it together.
-  int limit = (budget + game->extra_time) / 2;
+  int64_t limit = (budget + game->extra_time) / 2;
   if (settled) limit = limit * 7 / 10;
+  // Each tenth of the nodes above or below the neutral share takes or
+  // gives a tenth of the time, by half at most.
+  const int scale = std::clamp(1000 + NEUTRAL_BEST_MOVE_SHARE - best_move_share, 500, 1500);
+  limit = limit * scale / 1000;
   return peek_timer(game) <= limit;
 }
 

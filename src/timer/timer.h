@@ -19,11 +19,19 @@ bool check_time_for_game(const gamestate_t *game);
 // the best move changed) may take up to twice its budget: extra_time holds
 // what is granted beyond the budget for the current search.
 void allow_extra_time(gamestate_t *game);
+// The share (per mille) of the last iteration's nodes that the best move
+// took, at which the time left to start iterations is neither cut nor
+// lengthened.
+inline constexpr int NEUTRAL_BEST_MOVE_SHARE = 500;
+
 // Whether another iteration is worth starting: on a fixed time per move the
 // clock alone stops the search; on a game clock not after half the budget
 // (with any extra time), and sooner when the best move has long stood
-// (settled). The time saved goes to later moves.
-bool may_start_iteration(const gamestate_t *game, bool settled);
+// (settled). A best move that took most of the last iteration's nodes
+// (best_move_share, per mille) had little to fear from the others and
+// stops sooner; one that took few, later. The time saved goes to later
+// moves.
+bool may_start_iteration(const gamestate_t *game, bool settled, int best_move_share = NEUTRAL_BEST_MOVE_SHARE);
 
 void set_time_per_move(gamestate_t *game, int msec);
 void set_time_for_game(gamestate_t *game);

@@ -338,7 +338,7 @@ TEST(Search, ClockIsAskedOnEveryIntervalOfEvaluatedPositions)
   game_ptr game = new_game("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
   game->check_clock = record_clock_reading;
   // Deep enough for a few multiples, whatever the evaluation makes of it.
-  for (int plies = 5; plies <= 12; plies++) {
+  for (int plies = 5; plies <= 20; plies++) {
     prepare_search(game.get());
     clock_readings.clear();
     alphabeta(game.get(), 0, plies * 8, -16000, 16000);

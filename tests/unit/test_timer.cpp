@@ -157,8 +157,12 @@ TEST(Clock, IterationsStartUntilHalfTheBudgetOrToTheEndOfAFixedTime)
   started_ago(game.get(), 1200);
   EXPECT_TRUE(may_start_iteration(game.get(), false));
   EXPECT_FALSE(may_start_iteration(game.get(), true));  // a settled move stops at 1050 ms
+  // A best move that took all of the last iteration's nodes stops at 750 ms,
+  // one that took a fifth of them at 1950 ms.
+  EXPECT_FALSE(may_start_iteration(game.get(), false, 1000));
   started_ago(game.get(), 1600);
   EXPECT_FALSE(may_start_iteration(game.get(), false));
+  EXPECT_TRUE(may_start_iteration(game.get(), false, 200));
   allow_extra_time(game.get());
   EXPECT_TRUE(may_start_iteration(game.get(), false));
 
