@@ -17,7 +17,7 @@ int late_move_reduction_plies(int depth_plies, int move_number);
 // the ordering thinks well of, moves against a mate threat, replies to a
 // null move, the first two moves of the node and moves near the leaves
 // keep their full depth.
-// Quiet moves out of a quiet position lose two plies and what the table
+// Quiet moves out of a quiet position lose a ply and what the table
 // adds, a ply less in the principal variation, a ply more when the side's
 // position did not improve over its last move, and a ply less or more per
 // HISTORY_REDUCTION_STEP of their history; checking moves, captures that
@@ -37,7 +37,7 @@ inline int reduce_late_moves(const gamestate_t *game, move_t move, int order, bo
   if ((special && (tactical || order >= MATE_KILLER_ORDER)) || mate_threat || !prev_move || draft <= 2 * PLY ||
       move_number < 3)
     return 0;
-  int r = 2 + late_move_reduction_plies(draft / PLY, move_number);
+  int r = 1 + late_move_reduction_plies(draft / PLY, move_number);
   if (pv_node) r--;
   if (special) r--;
   if (!improving) r++;
